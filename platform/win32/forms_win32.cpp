@@ -1,0 +1,930 @@
+#include "platform/win32/forms_win32.h"
+
+#include <commctrl.h>
+#include <objidl.h>
+#include <shlwapi.h>
+
+#include <gdiplus.h>
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/win32/win32_error.h"
+
+namespace zyl {
+namespace {
+
+namespace gp = Gdiplus::DllExports;
+
+constexpr wchar_t kFormClass[] = L"ZYLDriveForm";
+constexpr wchar_t kPictureClass[] = L"ZYLDrivePicture";
+constexpr int kDroppedItems = 10;  // entries the open drop-down list shows before it scrolls
+
+ATOM g_formAtom = 0;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+// The DPI functions of Windows 10; older systems (and older Wine) lack them, so they are looked
+// up at run time.
+template <class Fn>
+Fn LoadProc(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+struct DpiFunctions {
+  UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
+  BOOL(WINAPI* adjustWindowRectExForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+  int(WINAPI* getSystemMetricsForDpi)(int, UINT) = nullptr;
+};
+
+const DpiFunctions& Dpi() {
+  static const DpiFunctions functions = [] {
+    DpiFunctions f;
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+      f.getDpiForWindow = LoadProc<decltype(f.getDpiForWindow)>(user32, "GetDpiForWindow");
+      f.adjustWindowRectExForDpi = LoadProc<decltype(f.adjustWindowRectExForDpi)>(user32, "AdjustWindowRectExForDpi");
+      f.getSystemMetricsForDpi = LoadProc<decltype(f.getSystemMetricsForDpi)>(user32, "GetSystemMetricsForDpi");
+    }
+    return f;
+  }();
+  return functions;
+}
+
+UINT WindowDpi(HWND hwnd) {
+  if (Dpi().getDpiForWindow != nullptr) {
+    const UINT dpi = Dpi().getDpiForWindow(hwnd);
+    if (dpi != 0) return dpi;
+  }
+  HDC dc = GetDC(hwnd);
+  const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc != nullptr) ReleaseDC(hwnd, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+int SystemMetric(int index, UINT dpi) {
+  if (Dpi().getSystemMetricsForDpi != nullptr) return Dpi().getSystemMetricsForDpi(index, dpi);
+  return GetSystemMetrics(index);
+}
+
+RECT OuterRect(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi) {
+  RECT rect{0, 0, clientWidth, clientHeight};
+  if (Dpi().adjustWindowRectExForDpi != nullptr)
+    Dpi().adjustWindowRectExForDpi(&rect, style, FALSE, exStyle, dpi);
+  else
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  return rect;
+}
+
+int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), 96); }
+
+COLORREF ColourRef(const Colour& colour) {
+  return colour.system ? GetSysColor(colour.systemIndex) : RGB(colour.r, colour.g, colour.b);
+}
+
+bool IsFormWindow(HWND hwnd) {
+  return hwnd != nullptr && g_formAtom != 0 && static_cast<ATOM>(GetClassLongPtrW(hwnd, GCW_ATOM)) == g_formAtom;
+}
+
+// ---- picture box ----
+
+// A PNG decoded once into premultiplied pixels, drawn unscaled at 96 dpi and scaled with the
+// window's DPI above that.
+class Picture {
+ public:
+  explicit Picture(int resourceId) {
+    HRSRC resource = FindResourceW(Instance(), MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    if (resource == nullptr) FailWin32(L"FindResourceW");
+    HGLOBAL loaded = LoadResource(Instance(), resource);
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    const DWORD size = SizeofResource(Instance(), resource);
+    if (bytes == nullptr || size == 0) FailWin32(L"LoadResource");
+    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
+    if (stream == nullptr) FailWin32(L"SHCreateMemStream", ERROR_OUTOFMEMORY);
+    Gdiplus::GpBitmap* source = nullptr;
+    const Gdiplus::Status status = gp::GdipCreateBitmapFromStream(stream, &source);
+    if (status == Gdiplus::Ok) {
+      UINT width = 0, height = 0;
+      gp::GdipGetImageWidth(source, &width);
+      gp::GdipGetImageHeight(source, &height);
+      // Copied into a bitmap of its own so that the stream can go and nothing is decoded again.
+      if (gp::GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0, PixelFormat32bppPARGB,
+                                        nullptr, &bitmap_) == Gdiplus::Ok) {
+        Gdiplus::GpGraphics* graphics = nullptr;
+        if (gp::GdipGetImageGraphicsContext(bitmap_, &graphics) == Gdiplus::Ok) {
+          gp::GdipSetCompositingMode(graphics, Gdiplus::CompositingModeSourceCopy);
+          gp::GdipDrawImageRectI(graphics, source, 0, 0, static_cast<INT>(width), static_cast<INT>(height));
+          gp::GdipDeleteGraphics(graphics);
+        }
+        width_ = static_cast<int>(width);
+        height_ = static_cast<int>(height);
+      }
+      gp::GdipDisposeImage(source);
+    }
+    stream->Release();
+    if (bitmap_ == nullptr) FailWin32(L"GdipCreateBitmapFromStream", ERROR_INVALID_DATA);
+  }
+  ~Picture() {
+    if (bitmap_ != nullptr) gp::GdipDisposeImage(bitmap_);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // The DPI of the window it is shown in, which the window's layout follows.
+  void setDpi(UINT dpi) { dpi_ = dpi; }
+
+  void draw(HDC dc) const {
+    if (width_ <= 0 || height_ <= 0) return;
+    Gdiplus::GpGraphics* graphics = nullptr;
+    if (gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return;
+    const int width = Scale(width_, dpi_);
+    const int height = Scale(height_, dpi_);
+    // Whole multiples keep every pixel sharp; other factors need a smooth filter.
+    const bool whole = width % width_ == 0 && height % height_ == 0;
+    gp::GdipSetInterpolationMode(graphics, whole ? Gdiplus::InterpolationModeNearestNeighbor
+                                                 : Gdiplus::InterpolationModeHighQualityBicubic);
+    gp::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
+    gp::GdipDrawImageRectI(graphics, bitmap_, 0, 0, width, height);
+    gp::GdipDeleteGraphics(graphics);
+  }
+
+ private:
+  Gdiplus::GpBitmap* bitmap_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  UINT dpi_ = 96;
+};
+
+void PaintPicture(HWND hwnd, HDC dc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  if (auto* picture = reinterpret_cast<const Picture*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+    picture->draw(dc);
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+      break;
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT fills the whole box
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintPicture(hwnd, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintPicture(hwnd, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);  // a tab stop: a click gives it the focus too
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// ---- log box ----
+
+// A multi-line edit asks the dialog keyboard for every key, Tab included, which would trap the
+// focus in the log once a click has put it there. The log takes no typing, so Tab and Enter go
+// back to the window: Tab moves on as it does from any other control.
+LRESULT CALLBACK LogBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+  if (message == WM_GETDLGCODE)
+    return DefSubclassProc(hwnd, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, LogBoxProc, id);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// ---- top-level window ----
+
+struct Child {
+  const ControlDesign* design = nullptr;
+  HWND hwnd = nullptr;
+  int reportedSelection = -1;  // drop-down list: the selection the form knows of
+  HBRUSH fixedBrush = nullptr; // fixed background colour
+  Picture* picture = nullptr;   // a picture box's image
+};
+
+class Win32Window final : public WindowBackend {
+ public:
+  Win32Window(const WindowDesign& design, WindowEvents& events) : design_(design), events_(events) {}
+  ~Win32Window() override {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    releaseResources();
+  }
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  void create();
+  HWND hwnd() const { return hwnd_; }
+
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // WindowBackend
+  void show() override;
+  void showModal() override;
+  void destroy() override;
+  std::wstring text(int id) override;
+  void setText(int id, std::wstring_view text) override;
+  std::size_t textLength(int id) override;
+  void appendText(int id, std::wstring_view text) override;
+  void setCaret(int id, std::size_t position) override;
+  bool enabled(int id) override;
+  void setEnabled(int id, bool enabled) override;
+  int checkState(int id) override;
+  void setCheckState(int id, int state) override;
+  void listClear(int id) override;
+  void listAdd(int id, std::wstring_view item) override;
+  int listCount(int id) override;
+  std::wstring listItem(int id, int index) override;
+  int listFind(int id, std::wstring_view text) override;
+  int listSelected(int id) override;
+  void listSelect(int id, int index) override;
+  void timerStart(int id, unsigned intervalMs) override;
+  void timerStop(int id) override;
+
+ private:
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(HWND control, UINT code);
+  LRESULT OnControlColour(UINT message, HDC dc, HWND control);
+  void OnSetFocus();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void OnNcDestroy();
+
+  DWORD style() const;
+  DWORD exStyle() const;
+  void createChild(const ControlDesign& control);
+  void layoutChildren();
+  void sizeDropDown(const Child& child, int x, int y, int width, int height);
+  void applySize();
+  void centre();
+  void loadIcons();
+  HFONT font(double points);
+  void releaseFonts(std::map<long, HFONT>& fonts);
+  void releaseResources();
+  void enableOthers();
+  void reportSelection(Child& child);
+
+  Child& child(int id);
+  Child* childByHandle(HWND hwnd);
+  HWND control(int id) { return child(id).hwnd; }
+
+  const WindowDesign& design_;
+  WindowEvents& events_;
+  HWND hwnd_ = nullptr;
+  UINT dpi_ = 96;
+  std::vector<Child> children_;
+  std::map<long, HFONT> fonts_;  // one per size, keyed by hundredths of a point
+  std::vector<std::unique_ptr<Picture>> pictures_;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HWND focus_ = nullptr;  // the control that had the focus when the window was deactivated
+  // Modal state.
+  bool modal_ = false;
+  std::vector<HWND> disabled_;
+};
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Win32Window* self = nullptr;
+  if (message == WM_NCCREATE) {
+    self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  }
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  // The form's handlers catch what the logic throws; this catches what the backend itself might.
+  try {
+    return self->HandleMessage(hwnd, message, wParam, lParam);
+  } catch (...) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam != 0) OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      return 0;
+    case WM_TIMER:
+      events_.onEvent(static_cast<int>(wParam), EventKind::Tick);
+      return 0;
+    case WM_CLOSE:
+      // The form runs its close road and calls destroy() when the close goes ahead.
+      events_.onCloseRequest();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+      if (LRESULT brush = OnControlColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+        return brush;
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd, focus)) focus_ = focus;
+      }
+      break;
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_NCDESTROY:
+      OnNcDestroy();
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Window::OnCommand(HWND control, UINT code) {
+  Child* c = childByHandle(control);
+  if (c == nullptr) return;
+  switch (c->design->kind) {
+    case ControlKind::CommandButton:
+      if (code == BN_CLICKED) events_.onEvent(c->design->id, EventKind::Click);
+      break;
+    case ControlKind::CheckBox:
+      // A click only ever toggles clear and ticked; the greyed state is set by the program.
+      if (code == BN_CLICKED) {
+        const LRESULT state = SendMessageW(control, BM_GETCHECK, 0, 0);
+        SendMessageW(control, BM_SETCHECK, state == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+      }
+      break;
+    case ControlKind::DropDownList:
+      // Escape in the open list restores the old entry without a CBN_SELCHANGE: the close-up
+      // reports that return too.
+      if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) reportSelection(*c);
+      break;
+    default:
+      break;
+  }
+}
+
+void Win32Window::reportSelection(Child& c) {
+  const int selected = static_cast<int>(SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0));
+  if (selected == c.reportedSelection) return;
+  c.reportedSelection = selected;
+  events_.onEvent(c.design->id, EventKind::SelectionChange);
+}
+
+LRESULT Win32Window::OnControlColour(UINT message, HDC dc, HWND control) {
+  Child* c = childByHandle(control);
+  if (c == nullptr) return 0;
+  const ControlDesign& d = *c->design;
+  if (d.hasBackground) {
+    SetTextColor(dc, ColourRef(d.foreground));
+    SetBkColor(dc, ColourRef(d.background));
+    if (d.background.system) return reinterpret_cast<LRESULT>(GetSysColorBrush(d.background.systemIndex));
+    if (c->fixedBrush == nullptr) c->fixedBrush = CreateSolidBrush(ColourRef(d.background));
+    return reinterpret_cast<LRESULT>(c->fixedBrush);
+  }
+  if (message == WM_CTLCOLORSTATIC &&
+      (d.kind == ControlKind::Label || d.kind == ControlKind::CheckBox || d.kind == ControlKind::Frame)) {
+    // Transparent on the window's own face colour.
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  return 0;
+}
+
+void Win32Window::OnSetFocus() {
+  HWND target = focus_;
+  if (target == nullptr || !IsWindow(target) || !IsChild(hwnd_, target) || !IsWindowEnabled(target) ||
+      !IsWindowVisible(target))
+    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  if (target != nullptr) SetFocus(target);
+}
+
+void Win32Window::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const bool designedSize = client.right == Scale(design_.clientWidth, dpi_) &&
+                            client.bottom == Scale(design_.clientHeight, dpi_);
+  dpi_ = dpi;
+  std::map<long, HFONT> old;
+  old.swap(fonts_);
+  layoutChildren();
+  releaseFonts(old);
+  loadIcons();
+  // Where the system suggests; a window still at its designed size keeps exactly the designed
+  // client area for the new DPI, one the user has resized takes the suggested size.
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (designedSize) applySize();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Window::OnNcDestroy() {
+  hwnd_ = nullptr;
+  focus_ = nullptr;
+  for (Child& c : children_) c.hwnd = nullptr;
+  releaseResources();
+}
+
+void Win32Window::releaseResources() {
+  releaseFonts(fonts_);
+  for (Child& c : children_) {
+    if (c.fixedBrush != nullptr) DeleteObject(c.fixedBrush);
+    c.fixedBrush = nullptr;
+  }
+  pictures_.clear();
+  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+  bigIcon_ = smallIcon_ = nullptr;
+}
+
+void Win32Window::releaseFonts(std::map<long, HFONT>& fonts) {
+  for (auto& entry : fonts) DeleteObject(entry.second);
+  fonts.clear();
+}
+
+HFONT Win32Window::font(double points) {
+  const long key = std::lround(points * 100);
+  auto found = fonts_.find(key);
+  if (found != fonts_.end()) return found->second;
+  HFONT created = CreateFontW(FontHeightForDpi(points, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, design_.fontFace);
+  if (created == nullptr) FailWin32(L"CreateFontW");
+  fonts_.emplace(key, created);
+  return created;
+}
+
+DWORD Win32Window::style() const {
+  DWORD s = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  if (design_.border == BorderStyle::Sizable) s |= WS_THICKFRAME;
+  if (design_.minimizeBox) s |= WS_MINIMIZEBOX;
+  if (design_.maximizeBox) s |= WS_MAXIMIZEBOX;
+  return s;
+}
+
+DWORD Win32Window::exStyle() const {
+  return design_.border == BorderStyle::FixedDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : WS_EX_CONTROLPARENT;
+}
+
+void Win32Window::create() {
+  CreateWindowExW(exStyle(), kFormClass, design_.caption, style(), CW_USEDEFAULT, CW_USEDEFAULT,
+                  design_.clientWidth, design_.clientHeight, nullptr, nullptr, Instance(), this);
+  if (hwnd_ == nullptr) FailWin32(L"CreateWindowExW");
+  dpi_ = WindowDpi(hwnd_);
+  applySize();
+  children_.reserve(design_.controls.size());
+  for (const ControlDesign& control : design_.controls) createChild(control);
+  layoutChildren();
+  // Tab order is the z-order of the tab stops, created in design order. Labels and frames take
+  // no focus, so they can go beneath everything: the text boxes then cover the labels they
+  // overlap, and the log box lies on its frame.
+  for (ControlKind kind : {ControlKind::Label, ControlKind::Frame})
+    for (const Child& c : children_)
+      if (c.design->kind == kind)
+        SetWindowPos(c.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  loadIcons();
+}
+
+void Win32Window::createChild(const ControlDesign& d) {
+  const wchar_t* className = L"STATIC";
+  DWORD s = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  DWORD ex = 0;
+  void* param = nullptr;
+  switch (d.kind) {
+    case ControlKind::TextBox:
+      className = L"EDIT";
+      s |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+      ex = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::PasswordBox:
+      className = L"EDIT";
+      s |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD;
+      ex = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::LogBox:
+      // No ES_AUTOHSCROLL and no scroll bars: long lines wrap at the right edge.
+      className = L"EDIT";
+      s |= ES_LEFT | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+      ex = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::DropDownList:
+      className = L"COMBOBOX";
+      s |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+      break;
+    case ControlKind::CheckBox:
+      // BS_3STATE so that the greyed state can be set; clicks are handled in OnCommand.
+      className = L"BUTTON";
+      s |= WS_TABSTOP | BS_3STATE | BS_VCENTER | BS_MULTILINE;
+      break;
+    case ControlKind::CommandButton:
+      className = L"BUTTON";
+      s |= WS_TABSTOP | BS_PUSHBUTTON;
+      break;
+    case ControlKind::Label:
+      s |= SS_LEFT | SS_NOPREFIX;
+      break;
+    case ControlKind::Frame:
+      className = L"BUTTON";
+      s |= BS_GROUPBOX;
+      break;
+    case ControlKind::PictureBox:
+      className = kPictureClass;
+      s |= WS_TABSTOP;
+      if (d.image != 0) {
+        pictures_.push_back(std::make_unique<Picture>(d.image));
+        param = pictures_.back().get();
+      }
+      break;
+  }
+  HWND hwnd = CreateWindowExW(ex, className, d.text, s, Scale(d.left, dpi_), Scale(d.top, dpi_),
+                              Scale(d.width, dpi_), Scale(d.height, dpi_), hwnd_,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), Instance(), param);
+  if (hwnd == nullptr) FailWin32(L"CreateWindowExW");
+  children_.push_back(Child{&d, hwnd, -1, nullptr, static_cast<Picture*>(param)});
+  switch (d.kind) {
+    case ControlKind::PasswordBox:
+      SendMessageW(hwnd, EM_SETPASSWORDCHAR, L'*', 0);
+      break;
+    case ControlKind::LogBox:
+      SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // 0: the largest limit there is
+      SetWindowSubclass(hwnd, LogBoxProc, 1, 0);
+      break;
+    case ControlKind::CheckBox:
+      SendMessageW(hwnd, BM_SETCHECK, static_cast<WPARAM>(d.value), 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void Win32Window::layoutChildren() {
+  for (const Child& c : children_) {
+    const ControlDesign& d = *c.design;
+    SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(d.fontPoints)), FALSE);
+    const int x = Scale(d.left, dpi_), y = Scale(d.top, dpi_);
+    const int width = Scale(d.width, dpi_), height = Scale(d.height, dpi_);
+    if (c.picture != nullptr) c.picture->setDpi(dpi_);
+    if (d.kind == ControlKind::DropDownList)
+      sizeDropDown(c, x, y, width, height);
+    else
+      SetWindowPos(c.hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(c.hwnd, nullptr, TRUE);
+  }
+}
+
+// A drop-down list's window height is that of the open list; the closed field's height follows
+// the font unless the field's item height is set, which makes it the designed height.
+void Win32Window::sizeDropDown(const Child& c, int x, int y, int width, int height) {
+  SetWindowPos(c.hwnd, nullptr, x, y, width, height * 4, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT field;
+  // What CB_GETITEMHEIGHT reports need not be what CB_SETITEMHEIGHT took (Wine adds a margin),
+  // so the field is measured after each step.
+  LRESULT item = SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int step = 0; step < 4 && item > 0; ++step) {
+    GetWindowRect(c.hwnd, &field);
+    const int fieldHeight = field.bottom - field.top;
+    if (fieldHeight == height) break;
+    item += height - fieldHeight;
+    if (item <= 0) break;
+    SendMessageW(c.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+  }
+  LRESULT entry = SendMessageW(c.hwnd, CB_GETITEMHEIGHT, 0, 0);
+  if (entry <= 0) entry = height;
+  GetWindowRect(c.hwnd, &field);
+  SetWindowPos(c.hwnd, nullptr, x, y, width, (field.bottom - field.top) + static_cast<int>(entry) * kDroppedItems + 2,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::applySize() {
+  const int width = Scale(design_.clientWidth, dpi_);
+  const int height = Scale(design_.clientHeight, dpi_);
+  const RECT outer = OuterRect(width, height, style(), exStyle(), dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Whatever the frame really takes, the client area gets the designed size.
+  RECT client, window;
+  GetClientRect(hwnd_, &client);
+  GetWindowRect(hwnd_, &window);
+  if (client.right != width || client.bottom != height)
+    SetWindowPos(hwnd_, nullptr, 0, 0, (window.right - window.left) + width - client.right,
+                 (window.bottom - window.top) + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Centred on the whole primary screen, not the work area.
+void Win32Window::centre() {
+  RECT window;
+  GetWindowRect(hwnd_, &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::loadIcons() {
+  if (design_.icon == 0) return;
+  const int big = SystemMetric(SM_CXICON, dpi_);
+  const int small = SystemMetric(SM_CXSMICON, dpi_);
+  auto newBig = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(design_.icon), IMAGE_ICON, big, big, 0));
+  auto newSmall =
+      static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(design_.icon), IMAGE_ICON, small, small, 0));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(newBig));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(newSmall));
+  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+  bigIcon_ = newBig;
+  smallIcon_ = newSmall;
+}
+
+void Win32Window::show() {
+  if (hwnd_ == nullptr) return;
+  centre();
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+}
+
+struct EnumState {
+  HWND self;
+  std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectEnabledForms(HWND hwnd, LPARAM lParam) {
+  auto* state = reinterpret_cast<EnumState*>(lParam);
+  if (hwnd != state->self && IsFormWindow(hwnd) && IsWindowEnabled(hwnd)) state->found->push_back(hwnd);
+  return TRUE;
+}
+
+void Win32Window::showModal() {
+  if (hwnd_ == nullptr) return;
+  HWND former = GetActiveWindow();
+  // Owned by the window it was opened from, so that it stays above it and the taskbar button
+  // of that window brings it forward.
+  if (IsFormWindow(former) && former != hwnd_)
+    SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(former));
+  disabled_.clear();
+  EnumState state{hwnd_, &disabled_};
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledForms, reinterpret_cast<LPARAM>(&state));
+  for (HWND other : disabled_) EnableWindow(other, FALSE);
+  modal_ = true;
+  show();
+
+  bool quit = false;
+  WPARAM quitCode = 0;
+  while (hwnd_ != nullptr) {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      quit = true;
+      quitCode = msg.wParam;
+      break;
+    }
+    if (got == -1) break;
+    Win32Forms::Deliver(msg);
+  }
+  enableOthers();
+  if (former != nullptr && IsWindow(former) && IsWindowEnabled(former)) SetActiveWindow(former);
+  if (quit) PostQuitMessage(static_cast<int>(quitCode));
+}
+
+// Before the modal window goes, so that the system activates the window beneath it.
+void Win32Window::enableOthers() {
+  if (!modal_) return;
+  modal_ = false;
+  for (HWND other : disabled_)
+    if (IsWindow(other)) EnableWindow(other, TRUE);
+  disabled_.clear();
+}
+
+void Win32Window::destroy() {
+  if (hwnd_ == nullptr) return;
+  enableOthers();
+  DestroyWindow(hwnd_);
+}
+
+Child& Win32Window::child(int id) {
+  for (Child& c : children_)
+    if (c.design->id == id && c.hwnd != nullptr) return c;
+  throw std::logic_error("no such control in the window");
+}
+
+Child* Win32Window::childByHandle(HWND hwnd) {
+  for (Child& c : children_)
+    if (c.hwnd == hwnd && hwnd != nullptr) return &c;
+  return nullptr;
+}
+
+std::wstring Win32Window::text(int id) {
+  Child& c = child(id);
+  if (c.design->kind == ControlKind::DropDownList) {
+    const int selected = listSelected(id);
+    return selected < 0 ? std::wstring() : listItem(id, selected);
+  }
+  const int length = GetWindowTextLengthW(c.hwnd);
+  std::wstring result(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(c.hwnd, result.data(), length + 1);
+  result.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return result;
+}
+
+void Win32Window::setText(int id, std::wstring_view text) {
+  const std::wstring value(text);
+  if (!SetWindowTextW(control(id), value.c_str())) FailWin32(L"SetWindowTextW");
+}
+
+std::size_t Win32Window::textLength(int id) {
+  const int length = GetWindowTextLengthW(control(id));
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+void Win32Window::appendText(int id, std::wstring_view text) {
+  HWND edit = control(id);
+  const std::wstring value(text);
+  const WPARAM end = static_cast<WPARAM>(GetWindowTextLengthW(edit));
+  SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+  SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(value.c_str()));
+}
+
+void Win32Window::setCaret(int id, std::size_t position) {
+  HWND edit = control(id);
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+bool Win32Window::enabled(int id) { return IsWindowEnabled(control(id)) != FALSE; }
+
+void Win32Window::setEnabled(int id, bool enabled) {
+  HWND c = control(id);
+  // A control that loses its Enabled state hands the focus on, as Tab would, so that the
+  // keyboard still has somewhere to go.
+  if (!enabled && GetFocus() == c) {
+    HWND next = GetNextDlgTabItem(hwnd_, c, FALSE);
+    if (next != nullptr && next != c) SetFocus(next);
+  }
+  EnableWindow(c, enabled ? TRUE : FALSE);
+}
+
+int Win32Window::checkState(int id) {
+  switch (SendMessageW(control(id), BM_GETCHECK, 0, 0)) {
+    case BST_CHECKED:
+      return 1;
+    case BST_INDETERMINATE:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void Win32Window::setCheckState(int id, int state) {
+  const WPARAM check = state == 1 ? BST_CHECKED : state == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
+  SendMessageW(control(id), BM_SETCHECK, check, 0);
+}
+
+void Win32Window::listClear(int id) {
+  Child& c = child(id);
+  SendMessageW(c.hwnd, CB_RESETCONTENT, 0, 0);
+  c.reportedSelection = -1;
+}
+
+void Win32Window::listAdd(int id, std::wstring_view item) {
+  const std::wstring value(item);
+  const LRESULT index = SendMessageW(control(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.c_str()));
+  if (index == CB_ERRSPACE) throw RuntimeError(7, L"Out of memory");
+  if (index < 0) FailWin32(L"CB_ADDSTRING", ERROR_INVALID_PARAMETER);
+}
+
+int Win32Window::listCount(int id) {
+  const LRESULT count = SendMessageW(control(id), CB_GETCOUNT, 0, 0);
+  return count > 0 ? static_cast<int>(count) : 0;
+}
+
+std::wstring Win32Window::listItem(int id, int index) {
+  HWND combo = control(id);
+  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) throw RuntimeError(kErrInvalidPropertyValue, L"Invalid property value");
+  std::wstring result(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                      reinterpret_cast<LPARAM>(result.data()));
+  result.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return result;
+}
+
+int Win32Window::listFind(int id, std::wstring_view text) {
+  const std::wstring value(text);
+  // Start index -1: the search begins at the first entry.
+  const LRESULT index =
+      SendMessageW(control(id), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str()));
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+int Win32Window::listSelected(int id) {
+  const LRESULT index = SendMessageW(control(id), CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void Win32Window::listSelect(int id, int index) {
+  Child& c = child(id);
+  SendMessageW(c.hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  c.reportedSelection = static_cast<int>(SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0));
+}
+
+void Win32Window::timerStart(int id, unsigned intervalMs) {
+  if (hwnd_ == nullptr) return;
+  if (SetTimer(hwnd_, static_cast<UINT_PTR>(id), intervalMs, nullptr) == 0) FailWin32(L"SetTimer");
+}
+
+void Win32Window::timerStop(int id) {
+  if (hwnd_ != nullptr) KillTimer(hwnd_, static_cast<UINT_PTR>(id));
+}
+
+void RegisterClasses() {
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof form;
+  form.lpfnWndProc = Win32Window::WindowProc;
+  form.hInstance = Instance();
+  form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+  form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  form.lpszClassName = kFormClass;
+  g_formAtom = RegisterClassExW(&form);
+  if (g_formAtom == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) FailWin32(L"RegisterClassExW");
+  if (g_formAtom == 0) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    g_formAtom = static_cast<ATOM>(GetClassInfoExW(Instance(), kFormClass, &existing));
+  }
+
+  WNDCLASSEXW picture{};
+  picture.cbSize = sizeof picture;
+  picture.lpfnWndProc = PictureProc;
+  picture.hInstance = Instance();
+  picture.hCursor = form.hCursor;
+  picture.lpszClassName = kPictureClass;
+  if (RegisterClassExW(&picture) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    FailWin32(L"RegisterClassExW");
+}
+
+}  // namespace
+
+// Exact in whole hundredths of a point; a fraction of a pixel is dropped rather than rounded up,
+// so that above 96 dpi a text never grows faster than the box that was designed around it (the
+// design's sizes are whole pixels at 96 dpi, where nothing is dropped).
+int FontHeightForDpi(double points, unsigned dpi) {
+  const long long hundredths = std::llround(points * 100);
+  return -static_cast<int>(hundredths * static_cast<long long>(dpi) / 7200);
+}
+
+HWND Win32WindowHandle(WindowBackend& window) { return dynamic_cast<Win32Window&>(window).hwnd(); }
+
+Win32Forms::Win32Forms() {
+  RegisterClasses();
+  Gdiplus::GdiplusStartupInput input;
+  if (Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) != Gdiplus::Ok) gdiplusToken_ = 0;
+}
+
+Win32Forms::~Win32Forms() {
+  if (gdiplusToken_ != 0) Gdiplus::GdiplusShutdown(gdiplusToken_);
+}
+
+std::unique_ptr<WindowBackend> Win32Forms::createWindow(const WindowDesign& design, WindowEvents& events) {
+  auto window = std::make_unique<Win32Window>(design, events);
+  window->create();
+  return window;
+}
+
+void Win32Forms::messageBox(const std::wstring& text) {
+  MessageBoxW(GetActiveWindow(), text.c_str(), L"ZYLShareLink", MB_OK);
+}
+
+void Win32Forms::errorBox(const std::wstring& text) {
+  MessageBoxW(GetActiveWindow(), text.c_str(), L"shutdown", MB_OK | MB_ICONWARNING);
+}
+
+void Win32Forms::Deliver(MSG& msg) {
+  HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (IsFormWindow(root) && IsDialogMessageW(root, &msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+void Win32Forms::runMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) Deliver(msg);
+}
+
+void Win32Forms::endLoop() { PostQuitMessage(0); }
+
+void Win32Forms::endProgram() { ExitProcess(1); }
+
+}  // namespace zyl

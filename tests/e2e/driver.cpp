@@ -1,0 +1,364 @@
+#include "tests/e2e/driver.h"
+
+#include <gtest/gtest.h>
+
+#include "app/main_design.h"
+
+#include <cwctype>
+#include <stdexcept>
+#include <thread>
+
+namespace zyl::e2e {
+namespace {
+
+const wchar_t* const kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t* const kMainCaption = L"ZYL Drive";
+constexpr UINT kSendTimeoutMs = 5000;
+
+std::wstring Environment(const wchar_t* name) {
+  std::wstring value(32768, L'\0');
+  const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  if (n == 0 || n >= value.size()) return {};
+  value.resize(n);
+  return value;
+}
+
+std::wstring WindowText(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length)) return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                           kSendTimeoutMs, &copied))
+    return {};
+  text.resize(copied);
+  return text;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// The visible top-level windows of a process.
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    std::vector<HWND> found;
+  } search{pid, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->pid && IsWindowVisible(window)) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void CopyOrFail(const std::wstring& from, const std::wstring& to) {
+  if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
+    throw std::runtime_error("cannot copy " + Utf8(from) + " to " + Utf8(to) + ": error " +
+                             std::to_string(GetLastError()));
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+std::wstring WindowsPath(const std::string& unixPath) {
+  std::wstring path = L"Z:" + FromUtf8(unixPath);
+  for (auto& c : path)
+    if (c == L'/') c = L'\\';
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+std::wstring ProgramUnderTest() { return WindowsPath(ZYL_EXE_PATH); }
+std::wstring NetStub() { return WindowsPath(ZYL_NET_STUB_PATH); }
+
+std::wstring TempFolder() {
+  const std::wstring temp = Environment(L"TEMP");
+  if (temp.empty()) throw std::runtime_error("TEMP is not set");
+  return temp;
+}
+
+std::wstring TestRoot() {
+  // Wine hands the Unix environment to Windows programs, WINEPREFIX included.
+  const std::wstring prefix = Environment(L"WINEPREFIX");
+  if (prefix.empty()) throw std::runtime_error("WINEPREFIX is not set: run under scripts/test.sh");
+  return WindowsPath(Utf8(prefix)) + L"\\zyl-e2e";
+}
+
+std::wstring ShareFolder(wchar_t letter) { return TestRoot() + L"\\share-" + std::wstring(1, letter); }
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + Utf8(path));
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  if (!ok || written != bytes.size()) throw std::runtime_error("short write to " + Utf8(path));
+}
+
+void CreateFolders(const std::wstring& path) {
+  if (path.empty() || Exists(path)) return;
+  const size_t slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos && slash > 2) CreateFolders(path.substr(0, slash));
+  CreateDirectoryW(path.c_str(), nullptr);
+}
+
+void RemoveTree(const std::wstring& path) {
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = path + L"\\" + name;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+  }
+  RemoveDirectoryW(path.c_str());
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+std::wstring FromUtf8(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+  return text;
+}
+
+void InstallNetStub(const std::wstring& folder, const std::vector<std::wstring>& config) {
+  CreateFolders(folder);
+  CopyOrFail(NetStub(), folder + L"\\net.exe");
+  std::wstring text;
+  for (const auto& line : config) text += line + L"\r\n";
+  WriteBytes(folder + L"\\zyl-net.cfg", Utf8(text));
+  DeleteFileW((folder + L"\\zyl-net-record.txt").c_str());
+}
+
+std::vector<std::vector<std::wstring>> NetCalls(const std::wstring& folder) {
+  const std::wstring text = FromUtf8(ReadBytes(folder + L"\\zyl-net-record.txt"));
+  std::vector<std::vector<std::wstring>> calls;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    const std::wstring line = text.substr(start, end - start);
+    std::vector<std::wstring> args;
+    size_t a = 0;
+    for (;;) {
+      const size_t sep = line.find(L'\x1f', a);
+      args.push_back(line.substr(a, sep == std::wstring::npos ? std::wstring::npos : sep - a));
+      if (sep == std::wstring::npos) break;
+      a = sep + 1;
+    }
+    calls.push_back(args);
+    start = end + 1;
+  }
+  return calls;
+}
+
+std::optional<std::wstring> AutostartValue() {
+  wchar_t data[1024] = {};
+  DWORD size = sizeof data;
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, L"ZYLDrive", RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(data);
+}
+
+void DeleteAutostartValue() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"ZYLDrive"); }
+
+// ---- App ----
+
+App::App(const std::wstring& folder) : programPath_(folder + L"\\ZYLDrive.exe") {
+  CreateFolders(folder);
+  CopyOrFail(ProgramUnderTest(), programPath_);
+  std::wstring commandLine = L"\"" + programPath_ + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(programPath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &process_))
+    throw std::runtime_error("cannot start " + Utf8(programPath_) + ": error " + std::to_string(GetLastError()));
+}
+
+App::~App() {
+  if (running()) {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 10000);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+HWND App::mainWindow(Duration timeout) {
+  if (main_ && IsWindow(main_)) return main_;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelWindows(process_.dwProcessId))
+          if (ClassName(w) != L"#32770" && WindowText(w) == kMainCaption) main_ = w;
+        return main_ != nullptr || !running();
+      },
+      timeout);
+  return main_;
+}
+
+std::wstring App::text(int id) { return WindowText(GetDlgItem(mainWindow(), id)); }
+
+void App::setText(int id, const std::wstring& text) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(GetDlgItem(mainWindow(), id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                      SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+}
+
+bool App::enabled(int id) { return IsWindowEnabled(GetDlgItem(mainWindow(), id)) != FALSE; }
+
+void App::click(int id) { PostMessageW(GetDlgItem(mainWindow(), id), BM_CLICK, 0, 0); }
+
+int App::checkState(int id) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(GetDlgItem(mainWindow(), id), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &state);
+  return static_cast<int>(state);
+}
+
+void App::setChecked(int id, bool ticked) {
+  for (int i = 0; i < 3 && (checkState(id) == BST_CHECKED) != ticked; ++i) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(GetDlgItem(mainWindow(), id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+  }
+}
+
+bool App::pick(int id, const std::wstring& entry) {
+  HWND list = GetDlgItem(mainWindow(), id);
+  DWORD_PTR index = 0;
+  SendMessageTimeoutW(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry.c_str()),
+                      SMTO_ABORTIFHUNG, kSendTimeoutMs, &index);
+  if (static_cast<LRESULT>(index) == CB_ERR) return false;
+  // A user's pick notifies the parent; a programmatic selection does not, so the driver does.
+  PostMessageW(mainWindow(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  return true;
+}
+
+std::wstring App::status() { return text(kIdLblStatus); }
+std::wstring App::log() { return text(kIdTxtLog); }
+std::vector<std::wstring> App::logMessages() { return LogMessages(log()); }
+
+bool App::waitForStatus(const std::wstring& expected, Duration timeout) {
+  return WaitUntil([&] { return status() == expected; }, timeout);
+}
+
+bool App::waitForLog(const std::wstring& message, Duration timeout) {
+  return WaitUntil(
+      [&] {
+        for (const auto& m : LogMessages(log()))
+          if (m == message) return true;
+        return false;
+      },
+      timeout);
+}
+
+MessageBoxInfo App::waitForMessageBox(const std::wstring& caption, Duration timeout) {
+  MessageBoxInfo box;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelWindows(process_.dwProcessId)) {
+          if (ClassName(w) == L"#32770" && WindowText(w) == caption) {
+            box.window = w;
+            box.text = WindowText(GetDlgItem(w, 0xFFFF));
+            return true;
+          }
+        }
+        return !running();
+      },
+      timeout);
+  return box;
+}
+
+void App::pressOk(const MessageBoxInfo& box) {
+  if (!box.window) return;
+  if (HWND ok = GetDlgItem(box.window, IDOK)) {
+    PostMessageW(ok, BM_CLICK, 0, 0);
+  } else {
+    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+  WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, 5s);
+}
+
+bool App::waitForExit(Duration timeout) {
+  return WaitForSingleObject(process_.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+bool App::running() { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+std::vector<std::wstring> LogMessages(const std::wstring& log) {
+  std::vector<std::wstring> messages;
+  for (const auto& line : LogLines(log)) messages.push_back(line.message);
+  return messages;
+}
+
+std::vector<LogLine> LogLines(const std::wstring& log) {
+  std::vector<LogLine> lines;
+  size_t start = 0;
+  while (start < log.size()) {
+    const size_t end = log.find(L"\r\n", start);
+    if (end == std::wstring::npos) {
+      ADD_FAILURE() << "log line without CR LF at its end: " << Utf8(log.substr(start));
+      break;
+    }
+    const std::wstring line = log.substr(start, end - start);
+    const auto digit = [&](size_t i) { return i < line.size() && std::iswdigit(line[i]); };
+    const bool stamped = digit(0) && digit(1) && line.size() > 10 && line[2] == L':' && digit(3) && digit(4) &&
+                         line[5] == L':' && digit(6) && digit(7) && line.compare(8, 2, L"  ") == 0;
+    if (stamped) {
+      const auto number = [&](size_t i) { return (line[i] - L'0') * 10 + (line[i + 1] - L'0'); };
+      lines.push_back({number(0) * 3600 + number(3) * 60 + number(6), line.substr(10)});
+    } else {
+      ADD_FAILURE() << "log line not of the form \"hh:mm:ss  message\": " << Utf8(line);
+    }
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace zyl::e2e

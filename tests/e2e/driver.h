@@ -1,0 +1,117 @@
+#pragma once
+// Drives the real ZYLDrive.exe from another process, as a user would: its window and message
+// boxes found by caption, its controls reached by id. Every wait is bounded.
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zyl::e2e {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::milliseconds;
+
+// Polls the condition until it holds or the time is up; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, Duration timeout);
+
+// ---- where things are ----
+
+// A path of the Unix file system as Windows programs under Wine see it ("/a/b" is "Z:\a\b").
+std::wstring WindowsPath(const std::string& unixPath);
+std::wstring ProgramUnderTest();  // the built ZYLDrive.exe
+std::wstring NetStub();           // the built stand-in net.exe
+std::wstring TempFolder();        // %TEMP%, where the tool writes its batch files
+// The test's own folder inside the prefix; the drive links of the prefix point into it.
+std::wstring TestRoot();
+// The folder behind a drive letter of the prefix (see prepare-prefix.sh); the letter is present
+// exactly while it exists.
+std::wstring ShareFolder(wchar_t letter);
+
+// ---- files ----
+
+bool Exists(const std::wstring& path);
+std::string ReadBytes(const std::wstring& path);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+void CreateFolders(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
+std::string Utf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& bytes);
+
+// ---- the stand-in provider ----
+
+// Puts the stub as net.exe into the folder, with this configuration (key=value lines), and
+// clears its record.
+void InstallNetStub(const std::wstring& folder, const std::vector<std::wstring>& config);
+// The calls the stub has seen, each as the arguments it was given.
+std::vector<std::vector<std::wstring>> NetCalls(const std::wstring& folder);
+
+// ---- the autostart value ----
+
+std::optional<std::wstring> AutostartValue();
+void DeleteAutostartValue();
+
+// ---- the running program ----
+
+struct MessageBoxInfo {
+  HWND window = nullptr;
+  std::wstring text;
+};
+
+class App {
+ public:
+  // Copies ZYLDrive.exe into the folder (created when missing) and starts it from there.
+  explicit App(const std::wstring& folder);
+  ~App();  // ends the program if it still runs
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  const std::wstring& programPath() const { return programPath_; }
+
+  // The main window once it shows; nullptr when it did not within the time.
+  HWND mainWindow(Duration timeout = 15s);
+
+  std::wstring text(int id);
+  void setText(int id, const std::wstring& text);
+  bool enabled(int id);
+  // Posted, so a click that opens a message box does not hold the driver.
+  void click(int id);
+  int checkState(int id);
+  // Clicks the check box until it shows the state (0 clear, 1 ticked).
+  void setChecked(int id, bool ticked);
+  // Picks an entry of a drop-down list as a user does; false when the list lacks it.
+  bool pick(int id, const std::wstring& entry);
+
+  std::wstring status();
+  std::wstring log();
+  // The messages of the log, each line checked to be "hh:mm:ss  message" CR LF.
+  std::vector<std::wstring> logMessages();
+  // Waits until the status line reads the text.
+  bool waitForStatus(const std::wstring& text, Duration timeout);
+  // Waits until a log line's message is the text.
+  bool waitForLog(const std::wstring& message, Duration timeout);
+
+  // A message box of the program with this caption; no window when none showed in time.
+  MessageBoxInfo waitForMessageBox(const std::wstring& caption, Duration timeout);
+  void pressOk(const MessageBoxInfo& box);
+
+  bool waitForExit(Duration timeout);
+  bool running();
+
+ private:
+  std::wstring programPath_;
+  PROCESS_INFORMATION process_{};
+  HWND main_ = nullptr;
+};
+
+// The lines of a log text; every line must be "hh:mm:ss  message" followed by CR LF.
+struct LogLine {
+  int secondOfDay;
+  std::wstring message;
+};
+std::vector<LogLine> LogLines(const std::wstring& log);
+std::vector<std::wstring> LogMessages(const std::wstring& log);
+
+}  // namespace zyl::e2e
