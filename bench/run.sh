@@ -14,7 +14,9 @@ cmake --build --preset windows --target ZYLDrive zyl_bench_baseline zyl_bench_la
 trap zyl_stop_wine EXIT
 zyl_start_display
 wineboot -i >/dev/null 2>&1 || true
-wineserver -p  # one server for every run
+wineserver -w || true
+zyl_prepare_fonts
+wineserver -p  # one persistent server for every run
 work=$(mktemp -d /tmp/zyl-bench.XXXXXX)
 cp build/windows/ZYLDrive.exe "$work/"
 cp build/windows/bench/zyl_bench_baseline.exe "$work/"

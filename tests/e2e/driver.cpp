@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_design.h"
-
+#include <cstdio>
 #include <cwctype>
 #include <stdexcept>
 #include <thread>
+
+#include "app/main_design.h"
 
 namespace zyl::e2e {
 namespace {
@@ -215,12 +216,21 @@ void DeleteAutostartValue() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Z
 App::App(const std::wstring& folder) : programPath_(folder + L"\\ZYLDrive.exe") {
   CreateFolders(folder);
   CopyOrFail(ProgramUnderTest(), programPath_);
-  std::wstring commandLine = L"\"" + programPath_ + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(programPath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &process_))
-    throw std::runtime_error("cannot start " + Utf8(programPath_) + ": error " + std::to_string(GetLastError()));
+  // Seen once under Wine: a start right after the copy failed; a second try is the harness's own
+  // affair, not the program's.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::wstring commandLine = L"\"" + programPath_ + L"\"";
+    if (CreateProcessW(programPath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &process_))
+      return;
+    error = GetLastError();
+    std::fprintf(stderr, "starting %s failed with error %lu\n", Utf8(programPath_).c_str(), error);
+    Sleep(500);
+  }
+  throw std::runtime_error("cannot start " + Utf8(programPath_) + ": error " + std::to_string(error));
 }
 
 App::~App() {

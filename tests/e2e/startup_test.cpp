@@ -38,13 +38,20 @@ TEST_F(Startup, SettingsFileSelectsFreeLetterAndExitEndsTheProgram) {
   EXPECT_TRUE(app.waitForExit(10s));
 }
 
-TEST_F(Startup, DrivePresentAtStartShowsConnected) {
+TEST_F(Startup, DrivePresentAtStartShowsConnectedUntilAnotherLetterIsPicked) {
   CreateShare(L'L');
   WriteSettings({"[Settings]", "Drive=L", "ConnectOnStart=0"});
   App& app = Start();
   EXPECT_EQ(app.status(), L"Connected - drive L: is available");
   EXPECT_FALSE(app.enabled(kIdCmdConnect));
   EXPECT_TRUE(app.enabled(kIdCmdDisconnect));
+
+  ASSERT_TRUE(app.pick(kIdCboDrive, L"M"));
+  EXPECT_TRUE(app.waitForStatus(L"Disconnected", 5s)) << Utf8(app.status());
+  EXPECT_TRUE(app.enabled(kIdCmdConnect));
+  EXPECT_FALSE(app.enabled(kIdCmdDisconnect));
+  ASSERT_TRUE(app.pick(kIdCboDrive, L"L"));
+  EXPECT_TRUE(app.waitForStatus(L"Connected - drive L: is available", 5s)) << Utf8(app.status());
 }
 
 TEST_F(Startup, FlagThatIsNoNumberEndsTheProgramWithTheErrorReport) {
