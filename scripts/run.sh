@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target ZYLDrive
+cmake --build --preset windows --target ZYLDrive zyl_net_stub
 export WINEPREFIX="${WINEPREFIX:-$HOME/.zyl-drive-wine}"
 . scripts/wine-env.sh
 zyl_start_display

@@ -166,12 +166,18 @@ std::string FakePlatform::readFile(const std::wstring& path) {
   return e->bytes;
 }
 
-void FakePlatform::writeFile(const std::wstring& path, const std::string& bytes) {
+// Opening for writing fails in a missing or read-only folder and on an existing file that is a
+// folder, read-only, hidden, system or locked.
+void FakePlatform::checkWritable(const std::wstring& path) {
   const std::wstring parent = Parent(Key(path));
   if (!folderExists(parent) || readOnlyFolders.count(Key(parent))) fail(3);
   if (const Entry* e = find(path))
     if ((e->attributes & (kAttrDirectory | kAttrReadOnly | kAttrHidden | kAttrSystem)) || lockedFiles.count(Key(path)))
       fail(5);
+}
+
+void FakePlatform::writeFile(const std::wstring& path, const std::string& bytes) {
+  checkWritable(path);
   if (diskFull) {
     addFile(path, bytes.substr(0, bytes.size() / 2));
     fail(112);
@@ -180,11 +186,7 @@ void FakePlatform::writeFile(const std::wstring& path, const std::string& bytes)
 }
 
 void FakePlatform::replaceFile(const std::wstring& path, const std::string& bytes) {
-  const std::wstring parent = Parent(Key(path));
-  if (!folderExists(parent) || readOnlyFolders.count(Key(parent))) fail(3);
-  if (const Entry* e = find(path))
-    if ((e->attributes & (kAttrDirectory | kAttrReadOnly | kAttrHidden | kAttrSystem)) || lockedFiles.count(Key(path)))
-      fail(5);
+  checkWritable(path);
   if (diskFull) fail(112);  // the file beside it could not be written; the old one stays
   addFile(path, bytes);
 }

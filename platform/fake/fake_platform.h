@@ -144,6 +144,7 @@ class FakePlatform final : public FormsBackend,
   std::vector<Scheduled> timers_;
   uint32_t nextPid_ = 100;
   [[noreturn]] void fail(int code);
+  void checkWritable(const std::wstring& path);
   int codePage(CodePage page) const { return page == CodePage::Ansi ? ansiCodePage : oemCodePage; }
 };
 
