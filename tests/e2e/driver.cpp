@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 #include <stdexcept>
 #include <thread>
@@ -24,41 +25,71 @@ std::wstring Environment(const wchar_t* name) {
   return value;
 }
 
-std::wstring WindowText(HWND window) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length)) return {};
-  std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                           kSendTimeoutMs, &copied))
-    return {};
-  text.resize(copied);
-  return text;
-}
-
 std::wstring ClassName(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
   return name;
 }
 
-// The visible top-level windows of a process.
-std::vector<HWND> TopLevelWindows(DWORD pid) {
+// The top-level windows of a process: the visible ones, or all of them.
+std::vector<HWND> TopLevelWindows(DWORD pid, bool shownOnly = true) {
   struct Search {
     DWORD pid;
+    bool shownOnly;
     std::vector<HWND> found;
-  } search{pid, {}};
+  } search{pid, shownOnly, {}};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
         auto* s = reinterpret_cast<Search*>(param);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == s->pid && IsWindowVisible(window)) s->found.push_back(window);
+        if (owner == s->pid && (!s->shownOnly || IsWindowVisible(window))) s->found.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+// The driver's environment with some variables set to other values (or added).
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& changes) {
+  std::wstring block;
+  wchar_t* current = GetEnvironmentStringsW();
+  for (const wchar_t* entry = current; entry != nullptr && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    const std::wstring line(entry);
+    // Names like "=C:" begin with "=": the separator is the first "=" after the first character.
+    const std::wstring name = line.substr(0, line.find(L'=', 1));
+    bool changed = false;
+    for (const auto& change : changes) changed = changed || _wcsicmp(change.first.c_str(), name.c_str()) == 0;
+    if (!changed) block += line + L'\0';
+  }
+  if (current != nullptr) FreeEnvironmentStringsW(current);
+  for (const auto& change : changes) {
+    block += change.first;
+    block += L'=';
+    block += change.second;
+    block += L'\0';
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+// For its lifetime the calling thread sees other programs' windows in the screen's pixels.
+class ScreenPixels {
+ public:
+  ScreenPixels() : former_(SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+    if (former_ == nullptr) former_ = SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  }
+  ~ScreenPixels() {
+    if (former_ != nullptr) SetThreadDpiAwarenessContext(former_);
+  }
+  ScreenPixels(const ScreenPixels&) = delete;
+  ScreenPixels& operator=(const ScreenPixels&) = delete;
+
+ private:
+  DPI_AWARENESS_CONTEXT former_;
+};
+
+Box FromRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 void CopyOrFail(const std::wstring& from, const std::wstring& to) {
   if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
@@ -211,9 +242,68 @@ std::optional<std::wstring> AutostartValue() {
 
 void DeleteAutostartValue() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"ZYLDrive"); }
 
+// ---- windows ----
+
+std::wstring WindowText(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length)) return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                           kSendTimeoutMs, &copied))
+    return {};
+  text.resize(copied);
+  return text;
+}
+
+// ---- geometry ----
+
+std::string Describe(const Box& box) {
+  char text[80];
+  std::snprintf(text, sizeof text, "(%d, %d) %d x %d", box.left, box.top, box.width, box.height);
+  return text;
+}
+
+Box OuterBox(HWND window) {
+  ScreenPixels pixels;
+  RECT r{};
+  GetWindowRect(window, &r);
+  return FromRect(r);
+}
+
+Box ClientBox(HWND window) {
+  ScreenPixels pixels;
+  RECT r{};
+  GetClientRect(window, &r);
+  return FromRect(r);
+}
+
+Box ChildBox(HWND parent, HWND child) {
+  ScreenPixels pixels;
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return FromRect(r);
+}
+
+Box ScreenBox() {
+  ScreenPixels pixels;
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+Box CentredOnScreen(const Box& outer) {
+  const Box screen = ScreenBox();
+  return {(screen.width - outer.width) / 2, (screen.height - outer.height) / 2, outer.width, outer.height};
+}
+
+void PlaceWindow(HWND window, const Box& outer) {
+  ScreenPixels pixels;
+  SetWindowPos(window, nullptr, outer.left, outer.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // ---- App ----
 
-App::App(const std::wstring& folder) : programPath_(folder + L"\\ZYLDrive.exe") {
+App::App(const std::wstring& folder, const StartOptions& options) : programPath_(folder + L"\\ZYLDrive.exe") {
   CreateFolders(folder);
   CopyOrFail(ProgramUnderTest(), programPath_);
   STARTUPINFOW startup{};
@@ -221,10 +311,12 @@ App::App(const std::wstring& folder) : programPath_(folder + L"\\ZYLDrive.exe") 
   // Seen once under Wine: a start right after the copy failed; a second try is the harness's own
   // affair, not the program's.
   DWORD error = 0;
+  std::wstring block = options.environment.empty() ? std::wstring() : EnvironmentBlock(options.environment);
+  const std::wstring& current = options.workingFolder.empty() ? folder : options.workingFolder;
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::wstring commandLine = L"\"" + programPath_ + L"\"";
-    if (CreateProcessW(programPath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.c_str(), &startup, &process_))
+    if (CreateProcessW(programPath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                       block.empty() ? nullptr : block.data(), current.c_str(), &startup, &process_))
       return;
     error = GetLastError();
     std::fprintf(stderr, "starting %s failed with error %lu\n", Utf8(programPath_).c_str(), error);
@@ -253,6 +345,8 @@ HWND App::mainWindow(Duration timeout) {
       timeout);
   return main_;
 }
+
+HWND App::control(int id) { return GetDlgItem(mainWindow(), id); }
 
 std::wstring App::text(int id) { return WindowText(GetDlgItem(mainWindow(), id)); }
 
@@ -333,6 +427,54 @@ void App::pressOk(const MessageBoxInfo& box) {
     PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   }
   WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, 5s);
+}
+
+std::vector<HWND> App::windows(const std::wstring& caption) {
+  std::vector<HWND> found;
+  for (HWND w : TopLevelWindows(process_.dwProcessId, false))
+    if (ClassName(w) != L"#32770" && WindowText(w) == caption) found.push_back(w);
+  return found;
+}
+
+HWND App::waitForWindow(const std::wstring& caption, Duration timeout) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : windows(caption))
+          if (IsWindowVisible(w)) found = w;
+        return found != nullptr || !running();
+      },
+      timeout);
+  return found;
+}
+
+HWND App::activeWindow() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(process_.dwThreadId, &info) ? info.hwndActive : nullptr;
+}
+
+HWND App::focusWindow() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(process_.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
+int App::focusedControl() {
+  HWND main = mainWindow();
+  if (main == nullptr) return 0;
+  // The focus may sit in a part of a control (the field of a combo box).
+  for (HWND w = focusWindow(); w != nullptr; w = GetParent(w))
+    if (GetParent(w) == main) return GetDlgCtrlID(w);
+  return 0;
+}
+
+void App::pressKey(WORD key) {
+  HWND target = focusWindow();
+  if (target == nullptr) target = mainWindow();
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+  PostMessageW(target, WM_KEYUP, key, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }
 
 bool App::waitForExit(Duration timeout) {

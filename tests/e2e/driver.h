@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zyl::e2e {
@@ -53,6 +54,29 @@ std::vector<std::vector<std::wstring>> NetCalls(const std::wstring& folder);
 std::optional<std::wstring> AutostartValue();
 void DeleteAutostartValue();
 
+// ---- windows ----
+
+// The text of a window of the program (WM_GETTEXT; empty when it does not answer in time).
+std::wstring WindowText(HWND window);
+
+// ---- geometry, in the screen's own pixels ----
+// (A driver that is not DPI-aware would see another program's windows scaled to 96 dpi.)
+
+struct Box {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Box&) const = default;
+};
+std::string Describe(const Box& box);  // "(left, top) width x height", for failure messages
+
+Box OuterBox(HWND window);              // the whole window, in screen coordinates
+Box ClientBox(HWND window);             // the client area's size (left and top are 0)
+Box ChildBox(HWND parent, HWND child);  // a child, in its parent's client coordinates
+Box ScreenBox();                        // the primary screen
+// Where a window of this outer rectangle stands when centred on the primary screen.
+Box CentredOnScreen(const Box& outer);
+// Moves and resizes a top-level window's outer rectangle.
+void PlaceWindow(HWND window, const Box& outer);
+
 // ---- the running program ----
 
 struct MessageBoxInfo {
@@ -60,10 +84,17 @@ struct MessageBoxInfo {
   std::wstring text;
 };
 
+struct StartOptions {
+  // Variables that the program sees with other values than the driver's environment gives.
+  std::vector<std::pair<std::wstring, std::wstring>> environment;
+  // The program's current folder; its own folder when empty.
+  std::wstring workingFolder;
+};
+
 class App {
  public:
   // Copies ZYLDrive.exe into the folder (created when missing) and starts it from there.
-  explicit App(const std::wstring& folder);
+  explicit App(const std::wstring& folder, const StartOptions& options = {});
   ~App();  // ends the program if it still runs
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -73,6 +104,7 @@ class App {
   // The main window once it shows; nullptr when it did not within the time.
   HWND mainWindow(Duration timeout = 15s);
 
+  HWND control(int id);
   std::wstring text(int id);
   void setText(int id, const std::wstring& text);
   bool enabled(int id);
@@ -96,6 +128,19 @@ class App {
   // A message box of the program with this caption; no window when none showed in time.
   MessageBoxInfo waitForMessageBox(const std::wstring& caption, Duration timeout);
   void pressOk(const MessageBoxInfo& box);
+
+  // The program's top-level windows (not message boxes) with this caption, shown or hidden.
+  std::vector<HWND> windows(const std::wstring& caption);
+  // Its one shown window with this caption; nullptr when none showed in time.
+  HWND waitForWindow(const std::wstring& caption, Duration timeout);
+
+  // The program's active window, and the window that holds its keyboard focus.
+  HWND activeWindow();
+  HWND focusWindow();
+  // The control of the main window that holds the focus (its id; 0 for none or another window).
+  int focusedControl();
+  // A key as the window's message loop gets it, at the control that has the focus.
+  void pressKey(WORD key);
 
   bool waitForExit(Duration timeout);
   bool running();
