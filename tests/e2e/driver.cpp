@@ -134,8 +134,6 @@ std::wstring TestRoot() {
 
 std::wstring ShareFolder(wchar_t letter) { return TestRoot() + L"\\share-" + std::wstring(1, letter); }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 std::string ReadBytes(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -155,33 +153,6 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
   if (!ok || written != bytes.size()) throw std::runtime_error("short write to " + Utf8(path));
-}
-
-void CreateFolders(const std::wstring& path) {
-  if (path.empty() || Exists(path)) return;
-  const size_t slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos && slash > 2) CreateFolders(path.substr(0, slash));
-  CreateDirectoryW(path.c_str(), nullptr);
-}
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-  }
-  RemoveDirectoryW(path.c_str());
 }
 
 std::string Utf8(const std::wstring& text) {

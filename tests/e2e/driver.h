@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/win32_folders.h"
+
 namespace zyl::e2e {
 
 using namespace std::chrono_literals;
@@ -33,11 +35,11 @@ std::wstring ShareFolder(wchar_t letter);
 
 // ---- files ----
 
-bool Exists(const std::wstring& path);
+using testfs::Exists;
 std::string ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::string& bytes);
-void CreateFolders(const std::wstring& path);
-void RemoveTree(const std::wstring& path);
+using testfs::CreateFolders;
+using testfs::RemoveTree;
 std::string Utf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& bytes);
 

@@ -20,7 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/win32_folders.h"
+
 namespace {
+
+using zyl::testfs::CreateFolders;
+using zyl::testfs::Exists;
+using zyl::testfs::RemoveTree;
 
 std::wstring Temp() {
   wchar_t buffer[MAX_PATH + 1] = {};
@@ -84,35 +90,6 @@ std::map<std::wstring, std::wstring> ReadConfig(const std::wstring& path) {
     start = end + 1;
   }
   return config;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void CreateFolders(const std::wstring& path) {
-  if (path.empty() || Exists(path)) return;
-  const size_t slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos && slash > 2) CreateFolders(path.substr(0, slash));
-  CreateDirectoryW(path.c_str(), nullptr);
-}
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-  }
-  RemoveDirectoryW(path.c_str());
 }
 
 bool Flag(const std::map<std::wstring, std::wstring>& config, const wchar_t* key) {

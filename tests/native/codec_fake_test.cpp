@@ -9,36 +9,13 @@
 
 #include "platform/error.h"
 #include "tests/common/codec_cases.h"
+#include "tests/common/shown.h"
 
 namespace zyl {
 namespace {
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char b : bytes) {
-    const auto v = static_cast<unsigned char>(b);
-    out += digits[v >> 4];
-    out += digits[v & 0xF];
-    out += ' ';
-  }
-  return out;
-}
-
-std::string Shown(const wchar_t* text) {
-  std::string out;
-  for (const wchar_t* p = text; *p; ++p) {
-    const auto c = static_cast<unsigned long>(*p);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\u%04lX", c);
-      out += buf;
-    }
-  }
-  return "\"" + out + "\"";
-}
+using cases::Hex;
+using cases::Shown;
 
 TEST(CodecFake, TextToLongFollowsTheTable) {
   for (const auto& c : cases::kTextToLong) {

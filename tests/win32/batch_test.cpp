@@ -19,9 +19,12 @@
 #include "drive/drive.h"
 #include "platform/platform.h"
 #include "platform/win32/system_win32.h"
+#include "tests/common/win32_folders.h"
 
 namespace zyl {
 namespace {
+
+using testfs::RemoveTree;
 
 using namespace std::chrono_literals;
 using Arguments = std::vector<std::wstring>;
@@ -94,25 +97,6 @@ std::string ReadBytes(const std::wstring& path) {
   while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
   CloseHandle(file);
   return bytes;
-}
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-  }
-  RemoveDirectoryW(path.c_str());
 }
 
 std::wstring Environment(const wchar_t* name) {

@@ -14,9 +14,13 @@
 #include "platform/win32/system_win32.h"
 #include "platform/win32/win32_error.h"
 #include "tests/common/codec_cases.h"
+#include "tests/common/shown.h"
 
 namespace zyl {
 namespace {
+
+using cases::Hex;
+using cases::Shown;
 
 std::wstring ModulePath() {
   std::wstring path(32768, L'\0');
@@ -54,32 +58,6 @@ void WriteReport(const std::wstring& path, const std::wstring& text) {
   }
   return false;
 }();
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char b : bytes) {
-    const auto v = static_cast<unsigned char>(b);
-    out += digits[v >> 4];
-    out += digits[v & 0xF];
-    out += ' ';
-  }
-  return out;
-}
-
-std::string Shown(const wchar_t* text) {
-  std::string out;
-  for (const wchar_t* p = text; *p; ++p) {
-    if (*p >= 0x20 && *p < 0x7F) {
-      out += static_cast<char>(*p);
-    } else {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(*p));
-      out += buf;
-    }
-  }
-  return "\"" + out + "\"";
-}
 
 std::wstring Utf16(char32_t ch) {
   if (ch < 0x10000) return std::wstring(1, static_cast<wchar_t>(ch));
