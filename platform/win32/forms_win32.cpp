@@ -1,22 +1,19 @@
 #include "platform/win32/forms_win32.h"
 
 #include <commctrl.h>
-#include <objidl.h>
-#include <shlwapi.h>
 
-#include <gdiplus.h>
-
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/png.h"
 #include "platform/win32/win32_error.h"
 
 namespace zyl {
 namespace {
-
-namespace gp = Gdiplus::DllExports;
 
 constexpr wchar_t kFormClass[] = L"ZYLDriveForm";
 constexpr wchar_t kPictureClass[] = L"ZYLDrivePicture";
@@ -34,6 +31,7 @@ Fn LoadProc(HMODULE module, const char* name) {
 }
 
 struct DpiFunctions {
+  UINT(WINAPI* getDpiForSystem)() = nullptr;
   UINT(WINAPI* getDpiForWindow)(HWND) = nullptr;
   BOOL(WINAPI* adjustWindowRectExForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
   int(WINAPI* getSystemMetricsForDpi)(int, UINT) = nullptr;
@@ -43,6 +41,7 @@ const DpiFunctions& Dpi() {
   static const DpiFunctions functions = [] {
     DpiFunctions f;
     if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+      f.getDpiForSystem = LoadProc<decltype(f.getDpiForSystem)>(user32, "GetDpiForSystem");
       f.getDpiForWindow = LoadProc<decltype(f.getDpiForWindow)>(user32, "GetDpiForWindow");
       f.adjustWindowRectExForDpi = LoadProc<decltype(f.adjustWindowRectExForDpi)>(user32, "AdjustWindowRectExForDpi");
       f.getSystemMetricsForDpi = LoadProc<decltype(f.getSystemMetricsForDpi)>(user32, "GetSystemMetricsForDpi");
@@ -61,6 +60,15 @@ UINT WindowDpi(HWND hwnd) {
   const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc != nullptr) ReleaseDC(hwnd, dc);
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// The DPI a new top-level window most likely gets: that of the primary monitor.
+UINT SystemDpi() {
+  if (Dpi().getDpiForSystem != nullptr) {
+    const UINT dpi = Dpi().getDpiForSystem();
+    if (dpi != 0) return dpi;
+  }
+  return WindowDpi(nullptr);
 }
 
 int SystemMetric(int index, UINT dpi) {
@@ -89,8 +97,51 @@ bool IsFormWindow(HWND hwnd) {
 
 // ---- picture box ----
 
-// A PNG decoded once into premultiplied pixels, drawn unscaled at 96 dpi and scaled with the
-// window's DPI above that.
+// The picture's pixels as AlphaBlend takes them: blue, green, red, alpha, colours premultiplied by
+// alpha.
+using Bgra = std::vector<std::uint8_t>;
+
+Bgra Premultiplied(const PngImage& image) {
+  Bgra out(image.rgba.size());
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    const unsigned alpha = image.rgba[i + 3];
+    for (int c = 0; c < 3; ++c)
+      out[i + 2 - c] = static_cast<std::uint8_t>((image.rgba[i + c] * alpha + 127) / 255);
+    out[i + 3] = static_cast<std::uint8_t>(alpha);
+  }
+  return out;
+}
+
+// Whole multiples repeat each pixel, which keeps it sharp; other factors interpolate linearly
+// between pixel centres (premultiplied, so that transparent pixels lend no colour to the edges).
+Bgra Scaled(const Bgra& pixels, int width, int height, int toWidth, int toHeight) {
+  Bgra out(static_cast<std::size_t>(toWidth) * toHeight * 4);
+  auto at = [&](int x, int y, int c) { return static_cast<double>(pixels[(static_cast<std::size_t>(y) * width + x) * 4 + c]); };
+  const bool whole = toWidth % width == 0 && toHeight % height == 0;
+  for (int y = 0; y < toHeight; ++y) {
+    for (int x = 0; x < toWidth; ++x) {
+      std::uint8_t* target = &out[(static_cast<std::size_t>(y) * toWidth + x) * 4];
+      if (whole) {
+        for (int c = 0; c < 4; ++c) target[c] = pixels[(static_cast<std::size_t>(y * height / toHeight) * width + x * width / toWidth) * 4 + c];
+        continue;
+      }
+      const double sx = std::clamp((x + 0.5) * width / toWidth - 0.5, 0.0, width - 1.0);
+      const double sy = std::clamp((y + 0.5) * height / toHeight - 0.5, 0.0, height - 1.0);
+      const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+      const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+      const double fx = sx - x0, fy = sy - y0;
+      for (int c = 0; c < 4; ++c) {
+        const double top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
+        const double bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
+        target[c] = static_cast<std::uint8_t>(std::lround(top + (bottom - top) * fy));
+      }
+    }
+  }
+  return out;
+}
+
+// A PNG resource decoded once, drawn unscaled at 96 dpi and scaled with the window's DPI above
+// that. The bitmap for the current DPI is made when the DPI is set, so that painting only blends.
 class Picture {
  public:
   explicit Picture(int resourceId) {
@@ -100,60 +151,62 @@ class Picture {
     const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
     const DWORD size = SizeofResource(Instance(), resource);
     if (bytes == nullptr || size == 0) FailWin32(L"LoadResource");
-    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
-    if (stream == nullptr) FailWin32(L"SHCreateMemStream", ERROR_OUTOFMEMORY);
-    Gdiplus::GpBitmap* source = nullptr;
-    const Gdiplus::Status status = gp::GdipCreateBitmapFromStream(stream, &source);
-    if (status == Gdiplus::Ok) {
-      UINT width = 0, height = 0;
-      gp::GdipGetImageWidth(source, &width);
-      gp::GdipGetImageHeight(source, &height);
-      // Copied into a bitmap of its own so that the stream can go and nothing is decoded again.
-      if (gp::GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0, PixelFormat32bppPARGB,
-                                        nullptr, &bitmap_) == Gdiplus::Ok) {
-        Gdiplus::GpGraphics* graphics = nullptr;
-        if (gp::GdipGetImageGraphicsContext(bitmap_, &graphics) == Gdiplus::Ok) {
-          gp::GdipSetCompositingMode(graphics, Gdiplus::CompositingModeSourceCopy);
-          gp::GdipDrawImageRectI(graphics, source, 0, 0, static_cast<INT>(width), static_cast<INT>(height));
-          gp::GdipDeleteGraphics(graphics);
-        }
-        width_ = static_cast<int>(width);
-        height_ = static_cast<int>(height);
-      }
-      gp::GdipDisposeImage(source);
-    }
-    stream->Release();
-    if (bitmap_ == nullptr) FailWin32(L"GdipCreateBitmapFromStream", ERROR_INVALID_DATA);
+    const auto image = DecodePng(std::span(static_cast<const std::uint8_t*>(bytes), size));
+    if (!image) FailWin32(L"DecodePng", ERROR_INVALID_DATA);
+    width_ = image->width;
+    height_ = image->height;
+    pixels_ = Premultiplied(*image);
   }
   ~Picture() {
-    if (bitmap_ != nullptr) gp::GdipDisposeImage(bitmap_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
   }
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
   // The DPI of the window it is shown in, which the window's layout follows.
-  void setDpi(UINT dpi) { dpi_ = dpi; }
+  void setDpi(UINT dpi) {
+    if (bitmap_ != nullptr && dpi == dpi_) return;
+    dpi_ = dpi;
+    const int width = Scale(width_, dpi_), height = Scale(height_, dpi_);
+    if (width <= 0 || height <= 0) return;
+    const Bgra scaled = width == width_ && height == height_ ? Bgra() : Scaled(pixels_, width_, height_, width, height);
+    const Bgra& source = scaled.empty() ? pixels_ : scaled;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as decoded
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) FailWin32(L"CreateDIBSection", ERROR_OUTOFMEMORY);
+    std::copy(source.begin(), source.end(), static_cast<std::uint8_t*>(bits));
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = bitmap;
+    bitmapWidth_ = width;
+    bitmapHeight_ = height;
+  }
 
   void draw(HDC dc) const {
-    if (width_ <= 0 || height_ <= 0) return;
-    Gdiplus::GpGraphics* graphics = nullptr;
-    if (gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return;
-    const int width = Scale(width_, dpi_);
-    const int height = Scale(height_, dpi_);
-    // Whole multiples keep every pixel sharp; other factors need a smooth filter.
-    const bool whole = width % width_ == 0 && height % height_ == 0;
-    gp::GdipSetInterpolationMode(graphics, whole ? Gdiplus::InterpolationModeNearestNeighbor
-                                                 : Gdiplus::InterpolationModeHighQualityBicubic);
-    gp::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
-    gp::GdipDrawImageRectI(graphics, bitmap_, 0, 0, width, height);
-    gp::GdipDeleteGraphics(graphics);
+    if (bitmap_ == nullptr) return;
+    HDC source = CreateCompatibleDC(dc);
+    if (source == nullptr) return;
+    HGDIOBJ former = SelectObject(source, bitmap_);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, 0, 0, bitmapWidth_, bitmapHeight_, source, 0, 0, bitmapWidth_, bitmapHeight_, blend);
+    SelectObject(source, former);
+    DeleteDC(source);
   }
 
  private:
-  Gdiplus::GpBitmap* bitmap_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  Bgra pixels_;
   UINT dpi_ = 96;
+  HBITMAP bitmap_ = nullptr;
+  int bitmapWidth_ = 0;
+  int bitmapHeight_ = 0;
 };
 
 void PaintPicture(HWND hwnd, HDC dc) {
@@ -266,7 +319,7 @@ class Win32Window final : public WindowBackend {
   DWORD exStyle() const;
   void createChild(const ControlDesign& control);
   void layoutChildren();
-  void sizeDropDown(const Child& child, int x, int y, int width, int height);
+  void sizeDropDown(const Child& child, int x, int y, int width, int height, bool atWorkingHeight = false);
   void applySize();
   void centre();
   void loadIcons();
@@ -480,21 +533,26 @@ DWORD Win32Window::exStyle() const {
 }
 
 void Win32Window::create() {
+  // Made at its size for the primary monitor's DPI, so that only a window that opens at another
+  // DPI needs resizing (every move or resize of a window costs a round trip to the display).
+  const UINT likelyDpi = SystemDpi();
+  const RECT outer = OuterRect(Scale(design_.clientWidth, likelyDpi), Scale(design_.clientHeight, likelyDpi), style(),
+                               exStyle(), likelyDpi);
   CreateWindowExW(exStyle(), kFormClass, design_.caption, style(), CW_USEDEFAULT, CW_USEDEFAULT,
-                  design_.clientWidth, design_.clientHeight, nullptr, nullptr, Instance(), this);
+                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, Instance(), this);
   if (hwnd_ == nullptr) FailWin32(L"CreateWindowExW");
   dpi_ = WindowDpi(hwnd_);
   applySize();
+  // Tab order is the z-order of the tab stops, and a new child goes beneath its siblings: the
+  // controls that take the focus are made first, in design order. Labels and frames take no
+  // focus, so they go beneath everything: the text boxes then cover the labels they overlap,
+  // and the log box lies on its frame.
   children_.reserve(design_.controls.size());
-  for (const ControlDesign& control : design_.controls) createChild(control);
-  layoutChildren();
-  // Tab order is the z-order of the tab stops, created in design order. Labels and frames take
-  // no focus, so they can go beneath everything: the text boxes then cover the labels they
-  // overlap, and the log box lies on its frame.
+  for (const ControlDesign& control : design_.controls)
+    if (control.kind != ControlKind::Label && control.kind != ControlKind::Frame) createChild(control);
   for (ControlKind kind : {ControlKind::Label, ControlKind::Frame})
-    for (const Child& c : children_)
-      if (c.design->kind == kind)
-        SetWindowPos(c.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const ControlDesign& control : design_.controls)
+      if (control.kind == kind) createChild(control);
   loadIcons();
 }
 
@@ -549,11 +607,17 @@ void Win32Window::createChild(const ControlDesign& d) {
       }
       break;
   }
-  HWND hwnd = CreateWindowExW(ex, className, d.text, s, Scale(d.left, dpi_), Scale(d.top, dpi_),
-                              Scale(d.width, dpi_), Scale(d.height, dpi_), hwnd_,
+  // Made in place at the window's DPI: layoutChildren is for a change of DPI.
+  const int x = Scale(d.left, dpi_), y = Scale(d.top, dpi_);
+  const int width = Scale(d.width, dpi_), height = Scale(d.height, dpi_);
+  const bool dropDown = d.kind == ControlKind::DropDownList;
+  HWND hwnd = CreateWindowExW(ex, className, d.text, s, x, y, width, dropDown ? height * 4 : height, hwnd_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), Instance(), param);
   if (hwnd == nullptr) FailWin32(L"CreateWindowExW");
   children_.push_back(Child{&d, hwnd, -1, nullptr, static_cast<Picture*>(param)});
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(d.fontPoints)), FALSE);
+  if (dropDown) sizeDropDown(children_.back(), x, y, width, height, true);
+  if (children_.back().picture != nullptr) children_.back().picture->setDpi(dpi_);
   switch (d.kind) {
     case ControlKind::PasswordBox:
       SendMessageW(hwnd, EM_SETPASSWORDCHAR, L'*', 0);
@@ -586,9 +650,10 @@ void Win32Window::layoutChildren() {
 }
 
 // A drop-down list's window height is that of the open list; the closed field's height follows
-// the font unless the field's item height is set, which makes it the designed height.
-void Win32Window::sizeDropDown(const Child& c, int x, int y, int width, int height) {
-  SetWindowPos(c.hwnd, nullptr, x, y, width, height * 4, SWP_NOZORDER | SWP_NOACTIVATE);
+// the font unless the field's item height is set, which makes it the designed height. The field
+// is measured with the window at a working height of four fields, which a new list has already.
+void Win32Window::sizeDropDown(const Child& c, int x, int y, int width, int height, bool atWorkingHeight) {
+  if (!atWorkingHeight) SetWindowPos(c.hwnd, nullptr, x, y, width, height * 4, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT field;
   // What CB_GETITEMHEIGHT reports need not be what CB_SETITEMHEIGHT took (Wine adds a margin),
   // so the field is measured after each step.
@@ -612,12 +677,15 @@ void Win32Window::applySize() {
   const int width = Scale(design_.clientWidth, dpi_);
   const int height = Scale(design_.clientHeight, dpi_);
   const RECT outer = OuterRect(width, height, style(), exStyle(), dpi_);
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // Whatever the frame really takes, the client area gets the designed size.
   RECT client, window;
-  GetClientRect(hwnd_, &client);
   GetWindowRect(hwnd_, &window);
+  if (window.right - window.left != outer.right - outer.left || window.bottom - window.top != outer.bottom - outer.top) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(hwnd_, &window);
+  }
+  // Whatever the frame really takes, the client area gets the designed size.
+  GetClientRect(hwnd_, &client);
   if (client.right != width || client.bottom != height)
     SetWindowPos(hwnd_, nullptr, 0, 0, (window.right - window.left) + width - client.right,
                  (window.bottom - window.top) + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -887,15 +955,9 @@ int FontHeightForDpi(double points, unsigned dpi) {
 
 HWND Win32WindowHandle(WindowBackend& window) { return dynamic_cast<Win32Window&>(window).hwnd(); }
 
-Win32Forms::Win32Forms() {
-  RegisterClasses();
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) != Gdiplus::Ok) gdiplusToken_ = 0;
-}
+Win32Forms::Win32Forms() { RegisterClasses(); }
 
-Win32Forms::~Win32Forms() {
-  if (gdiplusToken_ != 0) Gdiplus::GdiplusShutdown(gdiplusToken_);
-}
+Win32Forms::~Win32Forms() = default;
 
 std::unique_ptr<WindowBackend> Win32Forms::createWindow(const WindowDesign& design, WindowEvents& events) {
   auto window = std::make_unique<Win32Window>(design, events);

@@ -38,9 +38,6 @@ class Win32Forms final : public FormsBackend {
   // Hands one retrieved message to the dialog keyboard handling of the tool's window it belongs
   // to (Tab, Shift+Tab, Space, Enter), or translates and dispatches it.
   static void Deliver(MSG& msg);
-
- private:
-  ULONG_PTR gdiplusToken_ = 0;
 };
 
 // The top-level window of a backend window, for tests that operate its controls directly.
