@@ -44,7 +44,7 @@ log = dict(kv.split('=') for kv in sys.argv[2].split())
 a100, a10k = float(log['append_100_ms']), float(log['append_10000_ms'])
 size, dlls, runs = int(sys.argv[3]), sys.argv[4].split(), sys.argv[5]
 system = {'kernel32.dll','user32.dll','gdi32.dll','comctl32.dll','crypt32.dll','oleaut32.dll','ole32.dll',
-          'gdiplus.dll','shlwapi.dll','uxtheme.dll','advapi32.dll','msvcrt.dll','shell32.dll','psapi.dll','api-ms-win-crt-runtime-l1-1-0.dll'}
+          'gdiplus.dll','msimg32.dll','shlwapi.dll','uxtheme.dll','advapi32.dll','msvcrt.dll','shell32.dll','psapi.dll','api-ms-win-crt-runtime-l1-1-0.dll'}
 other = [d for d in dlls if d.lower() not in system]
 ok = lambda c: 'met' if c else 'MISSED'
 print(f"| measure | ZYLDrive.exe | baseline | ratio | goal |")
