@@ -20,7 +20,7 @@ for target in settings command; do
   corpus=$(mktemp -d)
   cp -R "tests/fuzz/corpus/$target/." "$corpus/"
   status=0
-  build/fuzz/tests/fuzz/fuzz_$target -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+  build/fuzz/tests/fuzz/fuzz_$target -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
     -dict="tests/fuzz/$target.dict" -artifact_prefix="build/fuzz/findings/$target-" "$corpus" \
     >"build/fuzz/fuzz_$target.log" 2>&1 || status=$?
   rm -rf "$corpus"
