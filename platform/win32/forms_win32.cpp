@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -18,8 +19,6 @@ namespace {
 constexpr wchar_t kFormClass[] = L"ZYLDriveForm";
 constexpr wchar_t kPictureClass[] = L"ZYLDrivePicture";
 constexpr int kDroppedItems = 10;  // entries the open drop-down list shows before it scrolls
-
-ATOM g_formAtom = 0;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -91,9 +90,27 @@ COLORREF ColourRef(const Colour& colour) {
   return colour.system ? GetSysColor(colour.systemIndex) : RGB(colour.r, colour.g, colour.b);
 }
 
+// The tool's top-level windows have one class per window icon: a window takes its class's icons
+// when it is made, where icons set on the window afterwards make the display take them again.
+struct FormClass {
+  int icon = 0;
+  UINT iconDpi = 0;  // the DPI the class's icons are sized for
+  ATOM atom = 0;
+};
+
+std::vector<FormClass> g_formClasses;
+
 bool IsFormWindow(HWND hwnd) {
-  return hwnd != nullptr && g_formAtom != 0 && static_cast<ATOM>(GetClassLongPtrW(hwnd, GCW_ATOM)) == g_formAtom;
+  if (hwnd == nullptr) return false;
+  const auto atom = static_cast<ATOM>(GetClassLongPtrW(hwnd, GCW_ATOM));
+  return std::any_of(g_formClasses.begin(), g_formClasses.end(), [&](const FormClass& c) { return c.atom == atom; });
 }
+
+HICON LoadIconSized(int resource, int size) {
+  return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
+}
+
+FormClass FormClassFor(int icon);
 
 // ---- picture box ----
 
@@ -259,6 +276,47 @@ LRESULT CALLBACK LogBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// Where the log wraps a line too wide for the box: at word starts, a word being a run of
+// characters other than spaces and tabs. The edit control's own rule analyses the whole text
+// again each time the text changes (Wine's does), so a wrapped line would cost in proportion to
+// the log; this one looks at the line alone.
+bool IsWordGap(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+int CALLBACK LogWordBreak(LPWSTR text, int current, int count, int code) {
+  if (text == nullptr) return 0;
+  current = std::clamp(current, 0, std::max(count, 0));
+  switch (code) {
+    case WB_ISDELIMITER:
+      return current < count && IsWordGap(text[current]) ? TRUE : FALSE;
+    case WB_LEFT: {  // the start of the word before the position
+      int i = current > 0 ? current - 1 : 0;
+      while (i > 0 && IsWordGap(text[i])) --i;
+      while (i > 0 && !IsWordGap(text[i - 1])) --i;
+      return i;
+    }
+    case WB_RIGHT: {  // the start of the word after the position
+      int i = current;
+      while (i < count && !IsWordGap(text[i])) ++i;
+      while (i < count && IsWordGap(text[i])) ++i;
+      return i;
+    }
+    default:
+      return 0;
+  }
+}
+
+std::size_t WindowTextLength(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+// Whether an edit control's selection is empty and at the position.
+bool SelectionIs(HWND edit, std::size_t position) {
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == position && end == position;
+}
+
 // ---- top-level window ----
 
 struct Child {
@@ -267,6 +325,9 @@ struct Child {
   int reportedSelection = -1;  // drop-down list: the selection the form knows of
   HBRUSH fixedBrush = nullptr; // fixed background colour
   Picture* picture = nullptr;   // a picture box's image
+  // Log box: it is read-only, so only this backend changes its text and can keep its length.
+  std::size_t logLength = 0;
+  int logTopLine = -1;  // first visible line as the last append left it, caret at the end; -1: unknown
 };
 
 class Win32Window final : public WindowBackend {
@@ -340,7 +401,8 @@ class Win32Window final : public WindowBackend {
   std::vector<Child> children_;
   std::map<long, HFONT> fonts_;  // one per size, keyed by hundredths of a point
   std::vector<std::unique_ptr<Picture>> pictures_;
-  HICON bigIcon_ = nullptr;
+  UINT classIconDpi_ = 0;
+  HICON bigIcon_ = nullptr;  // icons of the window's own, for a DPI other than its class's
   HICON smallIcon_ = nullptr;
   HWND focus_ = nullptr;  // the control that had the focus when the window was deactivated
   // Modal state.
@@ -538,7 +600,9 @@ void Win32Window::create() {
   const UINT likelyDpi = SystemDpi();
   const RECT outer = OuterRect(Scale(design_.clientWidth, likelyDpi), Scale(design_.clientHeight, likelyDpi), style(),
                                exStyle(), likelyDpi);
-  CreateWindowExW(exStyle(), kFormClass, design_.caption, style(), CW_USEDEFAULT, CW_USEDEFAULT,
+  const FormClass formClass = FormClassFor(design_.icon);
+  classIconDpi_ = formClass.iconDpi;
+  CreateWindowExW(exStyle(), MAKEINTATOM(formClass.atom), design_.caption, style(), CW_USEDEFAULT, CW_USEDEFAULT,
                   outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, Instance(), this);
   if (hwnd_ == nullptr) FailWin32(L"CreateWindowExW");
   dpi_ = WindowDpi(hwnd_);
@@ -625,6 +689,8 @@ void Win32Window::createChild(const ControlDesign& d) {
     case ControlKind::LogBox:
       SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // 0: the largest limit there is
       SetWindowSubclass(hwnd, LogBoxProc, 1, 0);
+      SendMessageW(hwnd, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(LogWordBreak));
+      children_.back().logLength = WindowTextLength(hwnd);
       break;
     case ControlKind::CheckBox:
       SendMessageW(hwnd, BM_SETCHECK, static_cast<WPARAM>(d.value), 0);
@@ -635,7 +701,8 @@ void Win32Window::createChild(const ControlDesign& d) {
 }
 
 void Win32Window::layoutChildren() {
-  for (const Child& c : children_) {
+  for (Child& c : children_) {
+    c.logTopLine = -1;  // a new size can take the caret out of view
     const ControlDesign& d = *c.design;
     SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(d.fontPoints)), FALSE);
     const int x = Scale(d.left, dpi_), y = Scale(d.top, dpi_);
@@ -704,11 +771,9 @@ void Win32Window::centre() {
 
 void Win32Window::loadIcons() {
   if (design_.icon == 0) return;
-  const int big = SystemMetric(SM_CXICON, dpi_);
-  const int small = SystemMetric(SM_CXSMICON, dpi_);
-  auto newBig = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(design_.icon), IMAGE_ICON, big, big, 0));
-  auto newSmall =
-      static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(design_.icon), IMAGE_ICON, small, small, 0));
+  if (bigIcon_ == nullptr && dpi_ == classIconDpi_) return;  // the class's icons fit
+  HICON newBig = LoadIconSized(design_.icon, SystemMetric(SM_CXICON, dpi_));
+  HICON newSmall = LoadIconSized(design_.icon, SystemMetric(SM_CXSMICON, dpi_));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(newBig));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(newSmall));
   if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
@@ -808,27 +873,52 @@ std::wstring Win32Window::text(int id) {
 }
 
 void Win32Window::setText(int id, std::wstring_view text) {
+  Child& c = child(id);
   const std::wstring value(text);
-  if (!SetWindowTextW(control(id), value.c_str())) FailWin32(L"SetWindowTextW");
+  if (!SetWindowTextW(c.hwnd, value.c_str())) FailWin32(L"SetWindowTextW");
+  if (c.design->kind == ControlKind::LogBox) {
+    c.logLength = WindowTextLength(c.hwnd);
+    c.logTopLine = -1;
+  }
 }
 
 std::size_t Win32Window::textLength(int id) {
-  const int length = GetWindowTextLengthW(control(id));
-  return length > 0 ? static_cast<std::size_t>(length) : 0;
+  Child& c = child(id);
+  return c.design->kind == ControlKind::LogBox ? c.logLength : WindowTextLength(c.hwnd);
 }
 
+// The edit control finds a character position by walking its lines from the first (Wine's does),
+// so every message that places or scrolls to the caret costs time in proportion to the log. An
+// append sends the insertion alone where it can: it leaves the caret after the new text and
+// scrolls it into view. The caret is put at the end first only if it isn't there (a click in the
+// log moves it).
 void Win32Window::appendText(int id, std::wstring_view text) {
-  HWND edit = control(id);
+  Child& c = child(id);
+  const bool log = c.design->kind == ControlKind::LogBox;
   const std::wstring value(text);
-  const WPARAM end = static_cast<WPARAM>(GetWindowTextLengthW(edit));
-  SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
-  SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(value.c_str()));
+  std::size_t end = textLength(id);
+  if (!SelectionIs(c.hwnd, end)) {
+    if (log) end = c.logLength = WindowTextLength(c.hwnd);
+    SendMessageW(c.hwnd, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+  }
+  SendMessageW(c.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(value.c_str()));
+  if (log) {
+    c.logLength = end + std::wcslen(value.c_str());  // the control takes the text up to a NUL
+    c.logTopLine = static_cast<int>(SendMessageW(c.hwnd, EM_GETFIRSTVISIBLELINE, 0, 0));
+  }
 }
 
 void Win32Window::setCaret(int id, std::size_t position) {
-  HWND edit = control(id);
-  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
-  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  Child& c = child(id);
+  // Right after an append the caret is at the end and in view; placing it there again would cost
+  // two walks of the whole log. Nothing has moved it or scrolled the view if the selection and the
+  // first visible line are still the ones the append left.
+  if (c.design->kind == ControlKind::LogBox && c.logTopLine >= 0 && position == c.logLength &&
+      SelectionIs(c.hwnd, position) && SendMessageW(c.hwnd, EM_GETFIRSTVISIBLELINE, 0, 0) == c.logTopLine)
+    return;
+  SendMessageW(c.hwnd, EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
+  SendMessageW(c.hwnd, EM_SCROLLCARET, 0, 0);
+  c.logTopLine = -1;
 }
 
 bool Win32Window::enabled(int id) { return IsWindowEnabled(control(id)) != FALSE; }
@@ -917,27 +1007,45 @@ void Win32Window::timerStop(int id) {
   if (hwnd_ != nullptr) KillTimer(hwnd_, static_cast<UINT_PTR>(id));
 }
 
-void RegisterClasses() {
+// The class for windows with the icon (0: none), registered on first use with the icons for the
+// primary monitor's DPI.
+FormClass FormClassFor(int icon) {
+  for (const FormClass& c : g_formClasses)
+    if (c.icon == icon) return c;
+  const std::wstring name = icon == 0 ? std::wstring(kFormClass) : kFormClass + (L"." + std::to_wstring(icon));
+  FormClass entry{icon, SystemDpi(), 0};
   WNDCLASSEXW form{};
   form.cbSize = sizeof form;
   form.lpfnWndProc = Win32Window::WindowProc;
   form.hInstance = Instance();
   form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
   form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  form.lpszClassName = kFormClass;
-  g_formAtom = RegisterClassExW(&form);
-  if (g_formAtom == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) FailWin32(L"RegisterClassExW");
-  if (g_formAtom == 0) {
+  form.lpszClassName = name.c_str();
+  if (icon != 0) {
+    form.hIcon = LoadIconSized(icon, SystemMetric(SM_CXICON, entry.iconDpi));
+    form.hIconSm = LoadIconSized(icon, SystemMetric(SM_CXSMICON, entry.iconDpi));
+  }
+  entry.atom = RegisterClassExW(&form);
+  if (entry.atom == 0) {
+    if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) FailWin32(L"RegisterClassExW");
+    // Icons of unknown size: every window sets its own.
+    if (form.hIcon != nullptr) DestroyIcon(form.hIcon);
+    if (form.hIconSm != nullptr) DestroyIcon(form.hIconSm);
+    entry.iconDpi = 0;
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    g_formAtom = static_cast<ATOM>(GetClassInfoExW(Instance(), kFormClass, &existing));
+    entry.atom = static_cast<ATOM>(GetClassInfoExW(Instance(), name.c_str(), &existing));
   }
+  g_formClasses.push_back(entry);
+  return entry;
+}
 
+void RegisterClasses() {
   WNDCLASSEXW picture{};
   picture.cbSize = sizeof picture;
   picture.lpfnWndProc = PictureProc;
   picture.hInstance = Instance();
-  picture.hCursor = form.hCursor;
+  picture.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
   picture.lpszClassName = kPictureClass;
   if (RegisterClassExW(&picture) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     FailWin32(L"RegisterClassExW");

@@ -191,6 +191,40 @@ TEST_F(FormsTest, LogBoxTakesFortyThousandCharactersAndWraps) {
   EXPECT_FALSE(s & (ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL));
 }
 
+// A line wider than the box goes on at the start of a word; a word wider than the box alone is
+// cut where it reaches the edge.
+TEST_F(FormsTest, LogBoxWrapsLongLinesAtWordStarts) {
+  HWND log = item(kLog);
+  auto lineStarts = [&] {
+    std::vector<int> starts;
+    const int count = static_cast<int>(SendMessageW(log, EM_GETLINECOUNT, 0, 0));
+    for (int line = 0; line < count; ++line)
+      starts.push_back(static_cast<int>(SendMessageW(log, EM_LINEINDEX, static_cast<WPARAM>(line), 0)));
+    return starts;
+  };
+
+  const std::wstring words = L"12:00:00  Connection check 3 - drive not found yet, still waiting for the drive\r\n";
+  window->appendText(kLog, words);
+  window->appendText(kLog, words);
+  std::vector<int> starts = lineStarts();
+  ASSERT_GT(starts.size(), 4u);  // each line takes two rows or more, and the empty last row
+  for (int start : starts) {
+    if (start == 0 || start >= static_cast<int>(words.size() * 2)) continue;
+    const wchar_t before = words[(start - 1) % words.size()];
+    EXPECT_TRUE(before == L' ' || before == L'\n') << "row starts inside a word at " << start;
+  }
+  EXPECT_EQ(window->text(kLog), words + words);
+
+  window->setText(kLog, L"");
+  const std::wstring word(200, L'w');
+  window->appendText(kLog, word);
+  starts = lineStarts();
+  ASSERT_GT(starts.size(), 1u);
+  EXPECT_GT(starts[1], 0);
+  EXPECT_LT(starts[1], 200);
+  EXPECT_EQ(window->text(kLog), word);
+}
+
 TEST_F(FormsTest, TabWalksTheStopsInDesignOrderAndSkipsDisabledOnes) {
   for (int id : {kLabel, kLog, kFrame}) EXPECT_FALSE(style(id) & WS_TABSTOP) << id;
 
