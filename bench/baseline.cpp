@@ -1,5 +1,7 @@
 // A bare Win32 program: a window of the main window's size with the same child controls, shown
-// at once. Start-up and memory of ZYLDrive.exe are measured against it.
+// at once, and with the same application manifest (baseline.rc), so that its controls are drawn
+// by the same common controls as ZYLDrive.exe's. Start-up and memory of ZYLDrive.exe are measured
+// against it.
 #include <windows.h>
 
 #include <commctrl.h>

@@ -32,7 +32,11 @@ for i in $(seq "$runs"); do
 done
 log=$(wine build/windows/bench/zyl_bench_log.exe | tr -d '\r')
 size=$(stat -c %s build/windows/ZYLDrive.exe)
-dlls=$(x86_64-w64-mingw32-objdump -p build/windows/ZYLDrive.exe | awk '/DLL Name:/ {print $3}' | sort -u | tr '\n' ' ')
+# The DLLs in the import table, and those named in the program for loading later (delay-loaded or
+# looked up at run time).
+exe=build/windows/ZYLDrive.exe
+dlls=$({ x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}'
+         strings -n 5 "$exe"; strings -n 5 -e l "$exe"; } | grep -i -E '^[a-z0-9_.-]+\.dll$' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
 python3 - "$work/results" "$log" "$size" "$dlls" "$runs" <<'PY'
 import statistics, sys
 rows = [l.split() for l in open(sys.argv[1])]
@@ -53,6 +57,6 @@ print(f"| start-up, median of {runs} (ms) | {z_ms:.1f} | {b_ms:.1f} | {z_ms/b_ms
 print(f"| peak working set (KiB) | {z_kb:.0f} | {b_kb:.0f} | {z_kb/b_kb:.2f} | <= 1.15 ({ok(z_kb/b_kb <= 1.15)}) |")
 print(f"| one log line at 100 / 10,000 lines (ms) | {a100:.3f} / {a10k:.3f} | | {a10k/a100:.2f} | <= 2 ({ok(a10k/a100 <= 2)}) |")
 print(f"| size of ZYLDrive.exe (KiB) | {size/1024:.0f} | | | <= 1536 ({ok(size <= 1536*1024)}) |")
-print(f"| imported DLLs | {' '.join(dlls)} | | | system DLLs only ({ok(not other)}) |")
+print(f"| DLLs imported or loaded | {' '.join(dlls)} | | | system DLLs only ({ok(not other)}) |")
 PY
 rm -rf "$work"
