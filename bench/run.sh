@@ -30,7 +30,9 @@ for i in $(seq "$runs"); do
   echo "zyl $(measure "$work/ZYLDrive.exe")" >> "$work/results"
   echo "base $(measure "$work/zyl_bench_baseline.exe")" >> "$work/results"
 done
-log=$(wine build/windows/bench/zyl_bench_log.exe | tr -d '\r')
+# The log measurement three times: the edit control's cost at 10,000 lines depends on where its
+# row records happen to lie in memory, which differs from run to run.
+log=$(for i in 1 2 3; do wine build/windows/bench/zyl_bench_log.exe | tr -d '\r'; done | tr '\n' ' ')
 size=$(stat -c %s build/windows/ZYLDrive.exe)
 # The DLLs in the import table, and those named in the program for loading later (delay-loaded or
 # looked up at run time).
@@ -44,8 +46,9 @@ def med(kind, key):
     return statistics.median(float(f.split('=')[1]) for k, *fs in rows if k == kind for f in fs if f.startswith(key))
 z_ms, b_ms = med('zyl', 'ready_ms'), med('base', 'ready_ms')
 z_kb, b_kb = med('zyl', 'peak_kb'), med('base', 'peak_kb')
-log = dict(kv.split('=') for kv in sys.argv[2].split())
-a100, a10k = float(log['append_100_ms']), float(log['append_10000_ms'])
+logs = [kv.split('=') for kv in sys.argv[2].split()]
+a100 = statistics.median(float(v) for k, v in logs if k == 'append_100_ms')
+a10k = statistics.median(float(v) for k, v in logs if k == 'append_10000_ms')
 size, dlls, runs = int(sys.argv[3]), sys.argv[4].split(), sys.argv[5]
 system = {'kernel32.dll','user32.dll','gdi32.dll','comctl32.dll','crypt32.dll','oleaut32.dll','ole32.dll',
           'gdiplus.dll','msimg32.dll','shlwapi.dll','uxtheme.dll','advapi32.dll','msvcrt.dll','shell32.dll','psapi.dll','api-ms-win-crt-runtime-l1-1-0.dll'}
@@ -55,7 +58,7 @@ print(f"| measure | ZYLDrive.exe | baseline | ratio | goal |")
 print(f"|---|---|---|---|---|")
 print(f"| start-up, median of {runs} (ms) | {z_ms:.1f} | {b_ms:.1f} | {z_ms/b_ms:.2f} | <= 1.10 ({ok(z_ms/b_ms <= 1.10)}) |")
 print(f"| peak working set (KiB) | {z_kb:.0f} | {b_kb:.0f} | {z_kb/b_kb:.2f} | <= 1.15 ({ok(z_kb/b_kb <= 1.15)}) |")
-print(f"| one log line at 100 / 10,000 lines (ms) | {a100:.3f} / {a10k:.3f} | | {a10k/a100:.2f} | <= 2 ({ok(a10k/a100 <= 2)}) |")
+print(f"| one log line at 100 / 10,000 lines, median of 3 runs (ms) | {a100:.3f} / {a10k:.3f} | | {a10k/a100:.2f} | <= 2 ({ok(a10k/a100 <= 2)}) |")
 print(f"| size of ZYLDrive.exe (KiB) | {size/1024:.0f} | | | <= 1536 ({ok(size <= 1536*1024)}) |")
 print(f"| DLLs imported or loaded | {' '.join(dlls)} | | | system DLLs only ({ok(not other)}) |")
 PY
