@@ -25,4 +25,9 @@ zyl_prepare_fonts() {
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
   cp -n /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+  # Segoe UI is not among them. Without a substitute Wine takes whatever fontconfig offers first
+  # (DejaVu Sans on many machines, much wider); Tahoma is the nearest in size and always there.
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v "Segoe UI" /d Tahoma /f >/dev/null 2>&1 || true
+  wineserver -w || true
 }
