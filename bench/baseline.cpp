@@ -6,6 +6,9 @@
 
 #include <commctrl.h>
 
+#include <cmath>
+#include <map>
+
 #include "app/main_design.h"
 
 namespace {
@@ -58,9 +61,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   AdjustWindowRect(&r, style, FALSE);
   HWND hwnd = CreateWindowW(L"ZylBaseline", L"ZYL Baseline", style, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
                             r.bottom - r.top, nullptr, nullptr, instance, nullptr);
-  HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
-                           L"Segoe UI");
+  // The controls' own font sizes, one font for each size.
+  std::map<long, HFONT> fonts;
   for (const auto& c : design.controls) {
+    HFONT& font = fonts[std::lround(c.fontPoints * 100)];
+    if (font == nullptr)
+      font = CreateFontW(-static_cast<int>(std::lround(c.fontPoints * 96 / 72)), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                         FALSE, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, design.fontFace);
     DWORD childStyle = 0;
     const wchar_t* cls = ClassOf(c.kind, childStyle);
     HWND child = CreateWindowW(cls, c.text, childStyle, c.left, c.top, c.width, c.height, hwnd,
@@ -74,6 +81,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  DeleteObject(font);
+  for (auto& entry : fonts) DeleteObject(entry.second);
   return 0;
 }
