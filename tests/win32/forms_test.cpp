@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "platform/win32/forms_win32.h"
 #include "tests/common/list_find_cases.h"
 
@@ -47,7 +48,7 @@ const ControlDesign kControls[] = {
 
 const TimerDesign kTimers[] = {{"tmr", kTimer, 10, false}};
 
-const WindowDesign kDesign{"frmTest", L"Forms test", 380, 230, BorderStyle::Sizable, true, false, 0,
+const WindowDesign kDesign{"frmTest", L"Forms test", 380, 230, BorderStyle::Sizable, true, false, ZYL_IDI_MAIN,
                            L"Segoe UI", 8.25, kControls, kTimers};
 
 const WindowDesign kDialogDesign{"frmDialog", L"Forms test dialog", 200, 100, BorderStyle::FixedDialog, false,
@@ -309,6 +310,28 @@ TEST_F(FormsTest, NewDpiScalesLayoutFontsAndClientArea) {
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(item(kLabel), WM_GETFONT, 0, 0)), sizeof font, &font);
   EXPECT_EQ(font.lfHeight, -19);  // 9.75 pt at 144 dpi is 19.5 px: the half pixel is dropped
+}
+
+// The window shows its class's icons, made for the DPI it opens at; at another DPI it takes icons
+// of its own in the sizes for that DPI.
+TEST_F(FormsTest, WindowIconsFitTheDpi) {
+  const auto sideOf = [](LONG_PTR handle) {
+    ICONINFO info{};
+    if (handle == 0 || !GetIconInfo(reinterpret_cast<HICON>(handle), &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    return static_cast<int>(bitmap.bmWidth);
+  };
+  EXPECT_EQ(sideOf(GetClassLongPtrW(hwnd, GCLP_HICON)), 32);
+  EXPECT_EQ(sideOf(GetClassLongPtrW(hwnd, GCLP_HICONSM)), 16);
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
+
+  RECT suggested{20, 20, 620, 420};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(sideOf(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0)), 48);
+  EXPECT_EQ(sideOf(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0)), 24);
 }
 
 TEST(FontHeight, PointSizesGiveTheirPixelHeightsAt96Dpi) {
