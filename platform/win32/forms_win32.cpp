@@ -106,6 +106,8 @@ bool IsFormWindow(HWND hwnd) {
   return std::any_of(g_formClasses.begin(), g_formClasses.end(), [&](const FormClass& c) { return c.atom == atom; });
 }
 
+HCURSOR ArrowCursor() { return LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */); }
+
 HICON LoadIconSized(int resource, int size) {
   return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, 0));
 }
@@ -1018,7 +1020,7 @@ FormClass FormClassFor(int icon) {
   form.cbSize = sizeof form;
   form.lpfnWndProc = Win32Window::WindowProc;
   form.hInstance = Instance();
-  form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+  form.hCursor = ArrowCursor();
   form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   form.lpszClassName = name.c_str();
   if (icon != 0) {
@@ -1045,7 +1047,7 @@ void RegisterClasses() {
   picture.cbSize = sizeof picture;
   picture.lpfnWndProc = PictureProc;
   picture.hInstance = Instance();
-  picture.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+  picture.hCursor = ArrowCursor();
   picture.lpszClassName = kPictureClass;
   if (RegisterClassExW(&picture) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     FailWin32(L"RegisterClassExW");
