@@ -25,7 +25,7 @@ void Runtime::fatal(const RuntimeError& error) {
     while (!open_.empty()) {
       Form* form = open_.back();
       try {
-        form->closeRoad();
+        form->closeRoad(kCloseByCode);
       } catch (...) {
         // The report has been shown once; whatever fails while closing is not reported again.
       }
@@ -34,6 +34,17 @@ void Runtime::fatal(const RuntimeError& error) {
   }
   backend_.endProgram();
   std::terminate();  // endProgram does not return
+}
+
+void Runtime::endSession() {
+  if (!open_.empty()) open_.front()->closeRoad(kCloseBySessionEnd);
+}
+
+// The forms opened after this one, newest first.
+std::vector<Form*> Runtime::openedAfter(const Form* form) const {
+  const auto at = std::find(open_.begin(), open_.end(), form);
+  if (at == open_.end()) return {};
+  return std::vector<Form*>(open_.rbegin(), std::make_reverse_iterator(at + 1));
 }
 
 // ---- Controls ----
@@ -142,13 +153,16 @@ void Form::showModal() {
   if (open_) window_->showModal();
 }
 
-bool Form::close() { return closeRoad(); }
+bool Form::close(int16_t reason) { return closeRoad(reason); }
 
-bool Form::closeRoad() {
+bool Form::closeRoad(int16_t reason) {
   if (!open_) return true;
   int16_t cancel = 0;
-  OnQueryUnload(cancel, 0);
+  OnQueryUnload(cancel, reason);
   if (cancel != 0) return false;
+  // A modal window shown from this one goes with it: left open, it would keep the program
+  // running with its owner gone.
+  for (Form* above : runtime_.openedAfter(this)) above->closeRoad(reason);
   for (Timer* t : timers_) {
     if (t->enabled_) window_->timerStop(t->id_);
     t->enabled_ = false;
@@ -180,7 +194,11 @@ void Form::onEvent(int id, EventKind kind) {
 }
 
 void Form::onCloseRequest() {
-  guarded([this] { closeRoad(); });
+  guarded([this] { closeRoad(kCloseByControlMenu); });
+}
+
+void Form::onSessionEnd() {
+  guarded([this] { runtime_.endSession(); });
 }
 
 }  // namespace zyl

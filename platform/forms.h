@@ -20,6 +20,12 @@ namespace zyl {
 
 enum class EventKind { Click, SelectionChange, Tick };
 
+// Why a window closes, as its close request is told: the close box, the system menu, Alt+F4 or
+// another program's WM_CLOSE; the program's own code; the end of the Windows session.
+constexpr int16_t kCloseByControlMenu = 0;
+constexpr int16_t kCloseByCode = 1;
+constexpr int16_t kCloseBySessionEnd = 2;
+
 // What a backend window reports to its form.
 class WindowEvents {
  public:
@@ -27,6 +33,9 @@ class WindowEvents {
   virtual void onEvent(int id, EventKind kind) = 0;
   // The close box, the system menu, Alt+F4 or WM_CLOSE: the form decides and closes.
   virtual void onCloseRequest() = 0;
+  // The Windows session ends (log-off, restart, shut-down): the process may be ended as soon as
+  // this returns, so every window of the tool is closed before it does.
+  virtual void onSessionEnd() = 0;
 };
 
 // One window of the backend. Control operations address a child by its design id.
@@ -99,8 +108,12 @@ class Runtime {
   // close road and ends the program.
   [[noreturn]] void fatal(const RuntimeError& error);
 
+  // Closes the start-up window, and with it every other, for the end of the session.
+  void endSession();
+
   void formOpened(Form* form);
   void formClosed(Form* form);
+  std::vector<Form*> openedAfter(const Form* form) const;
 
  private:
   FormsBackend& backend_;
@@ -205,13 +218,15 @@ class Form : public WindowEvents {
   void show();
   // Loads when needed and shows the window modally; returns when it has closed.
   void showModal();
-  // The close road: the close request (OnQueryUnload), then the window is destroyed.
-  // Returns false when the close was refused.
-  bool close();
+  // The close road: the close request (OnQueryUnload), then the windows opened after this one
+  // (a modal window shown from it) and then this one are destroyed. Returns false when the close
+  // was refused.
+  bool close(int16_t reason = kCloseByCode);
 
   // WindowEvents
   void onEvent(int id, EventKind kind) override;
   void onCloseRequest() override;
+  void onSessionEnd() override;
 
  protected:
   virtual void OnLoad() {}
@@ -224,7 +239,7 @@ class Form : public WindowEvents {
   friend class Runtime;
   void registerTimer(Timer* timer) { timers_.push_back(timer); }
   void guarded(const std::function<void()>& handler);
-  bool closeRoad();  // without the error boundary
+  bool closeRoad(int16_t reason);  // without the error boundary
 
   Runtime& runtime_;
   const WindowDesign& design_;

@@ -326,6 +326,14 @@ void FakeWindow::pressClose() {
   events_.onCloseRequest();
 }
 
+void FakeWindow::requestClose() {
+  if (!destroyed) events_.onCloseRequest();
+}
+
+void FakeWindow::endSession() {
+  if (!destroyed) events_.onSessionEnd();
+}
+
 bool FakeWindow::timerRunning(int id) const {
   for (const auto& t : platform_.timers_)
     if (t.window == this && t.id == id) return true;

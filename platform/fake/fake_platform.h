@@ -167,6 +167,10 @@ class FakeWindow final : public WindowBackend {
   void pick(int id, const std::wstring& item);  // chooses a list entry as the user does
   void tick(int id, int state);                 // a user's click on a check box
   void pressClose();                            // the close box
+  // What the system or another program sends, which reaches a disabled window too: WM_CLOSE
+  // (a task list's "End task"), and WM_ENDSESSION for a session that ends.
+  void requestClose();
+  void endSession();
   bool timerRunning(int id) const;
 
   // WindowBackend

@@ -442,6 +442,13 @@ LRESULT Win32Window::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
       // The form runs its close road and calls destroy() when the close goes ahead.
       events_.onCloseRequest();
       return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // closing is never refused or questioned
+    case WM_ENDSESSION:
+      // The process may be ended as soon as this returns: the close road runs now, whatever
+      // modal window or message box is open (a cancelled end, FALSE, changes nothing).
+      if (wParam != FALSE) events_.onSessionEnd();
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
       if (LRESULT brush = OnControlColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))

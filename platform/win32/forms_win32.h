@@ -11,7 +11,10 @@
 //     nothing; setCheckState accepts 0, 1 and 2.
 //   - Timer: timerStart arms SetTimer, so it is only called for a stopped timer; every WM_TIMER
 //     raises Tick.
-//   - Close box, system menu, Alt+F4: onCloseRequest; the window is destroyed only by destroy().
+//   - Close box, system menu, Alt+F4, WM_CLOSE from anywhere: onCloseRequest; the window is
+//     destroyed only by destroy().
+//   - WM_QUERYENDSESSION is answered TRUE; WM_ENDSESSION with TRUE raises onSessionEnd before it
+//     returns.
 #include <memory>
 #include <string>
 

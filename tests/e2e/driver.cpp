@@ -454,6 +454,11 @@ bool App::waitForExit(Duration timeout) {
 
 bool App::running() { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
+DWORD App::exitCode() {
+  DWORD code = 0;
+  return GetExitCodeProcess(process_.hProcess, &code) ? code : STILL_ACTIVE;
+}
+
 std::vector<std::wstring> LogMessages(const std::wstring& log) {
   std::vector<std::wstring> messages;
   for (const auto& line : LogLines(log)) messages.push_back(line.message);

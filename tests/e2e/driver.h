@@ -146,6 +146,8 @@ class App {
 
   bool waitForExit(Duration timeout);
   bool running();
+  // The exit code once the program has ended (STILL_ACTIVE while it runs).
+  DWORD exitCode();
 
  private:
   std::wstring programPath_;

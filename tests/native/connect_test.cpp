@@ -1,4 +1,6 @@
 // The connect request, its validation and command, and the connection check.
+#include <optional>
+
 #include "drive/drive.h"
 #include "test_support.h"
 
@@ -246,18 +248,59 @@ TEST(Check, TestsTheLetterSelectedAtTheTick) {
   EXPECT_EQ(t.lastLog(), L"Connection failed after 5 checks");
 }
 
-TEST(Check, ClosingDuringTheCheckDeletesTheBatchFile) {
-  {
+TEST(Check, EveryCloseDuringTheCheckDeletesTheBatchFileAndEndsTheProgram) {
+  enum class Open { Nothing, About, MessageBox };  // what stands open over the main window
+  const struct {
+    const char* how;
+    Open open;
+    void (*close)(fake::FakeWindow& main);
+  } cases[] = {
+      {"Exit", Open::Nothing, [](fake::FakeWindow& main) { main.click(kIdCmdExit); }},
+      {"close box", Open::Nothing, [](fake::FakeWindow& main) { main.pressClose(); }},
+      {"session end", Open::Nothing, [](fake::FakeWindow& main) { main.endSession(); }},
+      {"session end behind About", Open::About, [](fake::FakeWindow& main) { main.endSession(); }},
+      {"session end behind a message box", Open::MessageBox, [](fake::FakeWindow& main) { main.endSession(); }},
+      {"another program's close behind About", Open::About, [](fake::FakeWindow& main) { main.requestClose(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
     ConnectTool t;
     t.enter(L"host", L"bob", L"pw");
     ASSERT_TRUE(t.click(kIdCmdConnect));
     ASSERT_TRUE(t.advance(3000));
-    ASSERT_TRUE(t.click(kIdCmdExit));
+    ASSERT_NE(t.batch(), "<gone>");
+    t.type(kIdTxtServer, L"changed");  // no close saves it
+    std::optional<std::string> saved;
+    auto closeNow = [&] {
+      saved = t.fake.fileBytes(kIni);
+      c.close(t.main());
+    };
+    switch (c.open) {
+      case Open::Nothing:
+        ASSERT_TRUE(t.run(closeNow));
+        break;
+      case Open::About:
+        ASSERT_TRUE(t.click(kIdCmdAbout));
+        ASSERT_TRUE(t.main().disabled);
+        ASSERT_TRUE(t.run(closeNow));
+        break;
+      case Open::MessageBox:
+        t.fake.onMessageBox = [&](const std::wstring&) { closeNow(); };
+        ASSERT_TRUE(t.click(kIdCmdSave));
+        break;
+    }
     EXPECT_EQ(t.batch(), "<gone>");
-    EXPECT_TRUE(t.fake.windows.empty());
+    EXPECT_FALSE(t.form->loaded());
+    EXPECT_TRUE(t.fake.windows.empty()) << "a window outlived the main window";
+    EXPECT_TRUE(t.fake.loopEnded);
+    EXPECT_EQ(t.fake.fileBytes(kIni), saved);
+    const std::size_t shown = t.fake.messages.size();
     EXPECT_TRUE(t.advance(30000));  // no tick after the close
-    EXPECT_TRUE(t.fake.messages.empty());
+    EXPECT_EQ(t.fake.messages.size(), shown);
   }
+}
+
+TEST(Check, ClosingDuringTheCheckDeletesTheBatchFile) {
   {
     // The close that follows the standard error report takes the same road.
     ConnectTool t;

@@ -24,10 +24,15 @@ class Probe final : public Form {
   Timer tmrOne{*this, "tmrOne"};
   std::function<void()> onTick, onClick;
   int selections = 0;
+  std::vector<int16_t> closeReasons;
   std::vector<uint64_t> ticks;
   fake::FakePlatform* fake = nullptr;
 
  protected:
+  void OnQueryUnload(int16_t& cancel, int16_t reason) override {
+    cancel = 0;
+    closeReasons.push_back(reason);
+  }
   void dispatch(int id, EventKind kind) override {
     if (id == tmrOne.id() && kind == EventKind::Tick) {
       ticks.push_back(fake->nowMs);
@@ -88,6 +93,35 @@ TEST(Timers, ATickDueWhileItsOwnHandlerRunsIsDroppedAndTicksGoOnBehindAMessageBo
   q.form.tmrOne.setEnabled(true);
   q.window().click(12);
   EXPECT_EQ(q.form.ticks, (std::vector<uint64_t>{1000, 2000}));
+}
+
+TEST(Closing, TheCloseRequestIsToldWhyAndTakesAModalWindowAlong) {
+  const struct {
+    const char* how;
+    void (*close)(ProbeTool&);
+    int16_t reason;
+  } cases[] = {
+      {"another program's WM_CLOSE", [](ProbeTool& p) { p.window().requestClose(); }, kCloseByControlMenu},
+      {"the program's code", [](ProbeTool& p) { p.form.close(); }, kCloseByCode},
+      {"the session's end", [](ProbeTool& p) { p.window().endSession(); }, kCloseBySessionEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ProbeTool p;
+    Probe modal{p.runtime, kDesign};
+    modal.showModal();  // the fake's modal show returns at once, leaving the window open
+    ASSERT_TRUE(p.window().disabled);
+    p.form.tmrOne.setEnabled(true);
+    c.close(p);
+    EXPECT_EQ(p.form.closeReasons, std::vector<int16_t>{c.reason});
+    EXPECT_EQ(modal.closeReasons, std::vector<int16_t>{c.reason});
+    EXPECT_FALSE(modal.loaded());
+    EXPECT_FALSE(p.form.loaded());
+    EXPECT_TRUE(p.fake.windows.empty());
+    EXPECT_TRUE(p.fake.loopEnded);
+    p.fake.advance(5000);
+    EXPECT_TRUE(p.form.ticks.empty());
+  }
 }
 
 TEST(DropDownList, SetTextSelectsTheFirstWholeMatchIgnoringCaseAndRaisesOnlyOnChange) {

@@ -57,12 +57,14 @@ const WindowDesign kDialogDesign{"frmDialog", L"Forms test dialog", 200, 100, Bo
 struct Recorder final : WindowEvents {
   std::vector<std::pair<int, EventKind>> events;
   int closeRequests = 0;
+  int sessionEnds = 0;
   std::function<void(int, EventKind)> hook;
   void onEvent(int id, EventKind kind) override {
     events.emplace_back(id, kind);
     if (hook) hook(id, kind);
   }
   void onCloseRequest() override { ++closeRequests; }
+  void onSessionEnd() override { ++sessionEnds; }
 };
 
 void Pump() {
@@ -354,6 +356,16 @@ TEST_F(FormsTest, ShowCentresOnTheScreenAndCloseBoxOnlyAsks) {
   EXPECT_TRUE(IsWindow(hwnd)) << "the close request alone must not destroy the window";
   window->destroy();
   EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(FormsTest, TheSessionMayEndAndItsEndIsReportedOnlyWhenItHappens) {
+  window->show();
+  EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  SendMessageW(hwnd, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);  // the end was cancelled
+  EXPECT_EQ(events.sessionEnds, 0);
+  SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(events.sessionEnds, 1);
+  EXPECT_EQ(events.closeRequests, 0);
 }
 
 TEST_F(FormsTest, ModalWindowDisablesTheOthersWhileTheirTimersGoOn) {
