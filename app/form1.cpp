@@ -128,7 +128,7 @@ void Form1::RunBatchFile(const std::wstring& name, const std::wstring& command) 
 }
 
 std::wstring Form1::ProgramFilePath() {
-  if (auto path = platform_.files.programFilePathAnsi(); path && !path->empty()) return *path;
+  if (auto path = platform_.files.programFilePath(); path && !path->empty()) return *path;
   return platform_.files.programFolder() + L"\\ZYLDrive.exe";
 }
 

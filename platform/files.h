@@ -43,9 +43,9 @@ class FileSystem {
   // Folder of the running program: no trailing backslash except at a drive root ("C:\").
   virtual std::wstring programFolder() = 0;
 
-  // The running program's path by the ANSI call GetModuleFileNameA, decoded from the ANSI code
-  // page; a path longer than the classic buffer is read whole. Empty when the call fails.
-  virtual std::optional<std::wstring> programFilePathAnsi() = 0;
+  // The running program's full path, every letter as it is and read whole however long; none
+  // when the system can't tell it.
+  virtual std::optional<std::wstring> programFilePath() = 0;
 };
 
 // The pattern FindFirstEntry lists for a path: "*.*" appended to an empty path or to one that

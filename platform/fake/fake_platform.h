@@ -110,7 +110,7 @@ class FakePlatform final : public FormsBackend,
   void replaceFile(const std::wstring& path, const std::string& bytes) override;
   bool deleteFile(const std::wstring& path) override;
   std::wstring programFolder() override { return programFolderPath; }
-  std::optional<std::wstring> programFilePathAnsi() override { return moduleFileName; }
+  std::optional<std::wstring> programFilePath() override { return moduleFileName; }
 
   // TextCodec
   std::string encode(std::wstring_view text, CodePage page) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -112,6 +113,29 @@ void WriteAndClose(Handle& file, const std::string& bytes) {
   if (!file.close()) FailWin32(L"CloseHandle");
 }
 
+// The running program's path, read whole however long it is; nullopt, with the error, when the
+// call fails.
+std::optional<std::wstring> ModuleFileName(DWORD* error) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) {
+      *error = GetLastError();
+      return std::nullopt;
+    }
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    // A full buffer means a cut path; no path is longer than 32767 characters.
+    if (path.size() >= 0x10000) {
+      *error = ERROR_INSUFFICIENT_BUFFER;
+      return std::nullopt;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 }  // namespace
 
 std::wstring Win32System::findFirstEntry(const std::wstring& path, unsigned mask) {
@@ -197,38 +221,19 @@ bool Win32System::deleteFile(const std::wstring& path) {
 }
 
 std::wstring Win32System::programFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) FailWin32(L"GetModuleFileNameW");
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    if (path.size() >= 0x10000) FailWin32(L"GetModuleFileNameW", ERROR_INSUFFICIENT_BUFFER);
-    path.resize(path.size() * 2);  // cut short: the path is longer than the buffer
-  }
-  const std::size_t cut = path.find_last_of(L"\\/");
+  DWORD error = 0;
+  const std::optional<std::wstring> path = ModuleFileName(&error);
+  if (!path) FailWin32(L"GetModuleFileNameW", error);
+  const std::size_t cut = path->find_last_of(L"\\/");
   if (cut == std::wstring::npos) FailWin32(L"GetModuleFileNameW", ERROR_BAD_PATHNAME);
-  std::wstring folder = path.substr(0, cut);
+  std::wstring folder = path->substr(0, cut);
   if (!folder.empty() && folder.back() == L':') folder += L'\\';  // a drive root keeps it
   return folder;
 }
 
-std::optional<std::wstring> Win32System::programFilePathAnsi() {
-  std::string path(MAX_PATH, '\0');  // 260 bytes, the classic buffer
-  for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return std::nullopt;
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    // A full buffer means a cut path: read it whole with a larger one.
-    if (path.size() >= 0x20000) return std::nullopt;
-    path.resize(path.size() * 2);
-  }
-  return decode(path, CodePage::Ansi);
+std::optional<std::wstring> Win32System::programFilePath() {
+  DWORD error = 0;
+  return ModuleFileName(&error);
 }
 
 }  // namespace zyl

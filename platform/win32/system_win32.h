@@ -22,7 +22,7 @@ class Win32System final : public FileSystem,
   void replaceFile(const std::wstring& path, const std::string& bytes) override;
   bool deleteFile(const std::wstring& path) override;
   std::wstring programFolder() override;
-  std::optional<std::wstring> programFilePathAnsi() override;
+  std::optional<std::wstring> programFilePath() override;
 
   // TextCodec
   std::string encode(std::wstring_view text, CodePage page) override;

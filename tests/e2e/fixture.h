@@ -25,9 +25,7 @@ class EndToEnd : public ::testing::Test {
     temp_ = TempFolder();
     Clean();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = TestRoot() + L"\\programs\\" + FromUtf8(std::string(info->test_suite_name()) + "." + info->name());
-    RemoveTree(folder_);
-    CreateFolders(folder_);
+    UseProgramFolder(TestRoot() + L"\\programs\\" + FromUtf8(std::string(info->test_suite_name()) + "." + info->name()));
     UseProvider({});
     // The letters are made by prepare-prefix.sh before the wineserver starts; without them no
     // test here could see a drive come or go.
@@ -41,6 +39,14 @@ class EndToEnd : public ::testing::Test {
   void TearDown() override {
     app_.reset();
     Clean();
+  }
+
+  // The program is copied to and started from this folder, made anew and empty (the test's
+  // name gives the one it starts with).
+  void UseProgramFolder(const std::wstring& folder) {
+    folder_ = folder;
+    RemoveTree(folder_);
+    CreateFolders(folder_);
   }
 
   // The stand-in provider with these settings beside the letters' folders.

@@ -67,5 +67,25 @@ TEST_F(Save, EmptyFieldsAreSavedAsEmpty) {
                                                        "StartWithWindows=1", "ConnectOnStart=0"}));
 }
 
+TEST_F(Save, InAFolderNamedOutsideTheAnsiCodePageTheRunValueNamesTheProgram) {
+  // Greek and Cyrillic letters (none of them in code page 1252), spaces, "&" and parentheses.
+  UseProgramFolder(TestRoot() + L"\\programs\\\u0394\u03BF\u03BA\u03B9\u03BC\u03AE & \u0422\u0435\u0441\u0442 (x86)");
+  WriteSettings({"[Settings]", "ConnectOnStart=0"});
+  App& app = Start();
+  EXPECT_EQ(app.logMessages().back(), L"Connect on start is not enabled") << "the settings file was not read";
+  TypeValues(app);
+  SaveAndConfirm(app);
+  EXPECT_EQ(SettingsLines().size(), 7u);
+  EXPECT_TRUE(WaitUntil([&] { return AutostartValue() == folder_ + L"\\ZYLDrive.exe"; }, 10s))
+      << "autostart value: " << Utf8(AutostartValue().value_or(L"(none)"));
+
+  app.click(kIdCmdExit);
+  ASSERT_TRUE(app.waitForExit(10s));
+  App& next = Restart();
+  EXPECT_EQ(next.text(kIdTxtServer), kServer);
+  EXPECT_EQ(next.text(kIdTxtUser), kUser);
+  EXPECT_EQ(next.text(kIdTxtPassword), kPassword);
+}
+
 }  // namespace
 }  // namespace zyl::e2e

@@ -72,6 +72,9 @@ TEST(Save, WritesTheFileThenTheAutostartCommandThenConfirms) {
   } cases[] = {
       {1, L"C:\\Program Files\\ZYL\\ZYLDrive.exe", kAdd + L"\"C:\\Program Files\\ZYL\\ZYLDrive.exe\" /f\""},
       {2, L"C:\\Tools\\zyl.exe", kAdd + L"\"C:\\Tools\\zyl.exe\" /f\""},
+      // Letters that the ANSI code page lacks, "&" and parentheses go into the line as they are.
+      {1, L"D:\\\u0394\u03BF\u03BA\u03B9\u03BC\u03AE & \u0422\u0435\u0441\u0442 (x86)\\ZYLDrive.exe",
+       kAdd + L"\"D:\\\u0394\u03BF\u03BA\u03B9\u03BC\u03AE & \u0422\u0435\u0441\u0442 (x86)\\ZYLDrive.exe\" /f\""},
       {1, std::nullopt, kAdd + L"\"C:\\Program Files\\ZYL\\ZYLDrive.exe\" /f\""},  // fallback: folder + fixed name
       {0, L"C:\\Tools\\zyl.exe", kDelete},
   };

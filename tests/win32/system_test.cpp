@@ -32,8 +32,8 @@ std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.fin
 
 // When this program runs as a copy planted under the name of a system program, it only leaves a
 // marker file beside itself and ends: the process-start test can then tell who was started.
-// Run under the name kPathReport, it writes what it finds as its own folder and ANSI path into
-// a file beside itself (UTF-16, one per line) and ends, so a test can copy it to other places.
+// Run under the name kPathReport, it writes what it finds as its own folder and path into a
+// file beside itself (UTF-16, one per line) and ends, so a test can copy it to other places.
 constexpr wchar_t kPathReport[] = L"zyl-path-report.exe";
 
 void WriteReport(const std::wstring& path, const std::wstring& text) {
@@ -53,7 +53,7 @@ void WriteReport(const std::wstring& path, const std::wstring& text) {
   if (lstrcmpiW(name.c_str(), kPathReport) == 0) {
     Win32System system;
     const std::wstring folder = system.programFolder();
-    WriteReport(path + L".txt", folder + L"\n" + system.programFilePathAnsi().value_or(L"<none>"));
+    WriteReport(path + L".txt", folder + L"\n" + system.programFilePath().value_or(L"<none>"));
     ExitProcess(0);
   }
   return false;
@@ -439,19 +439,6 @@ TEST_F(SystemFiles, DeleteTellsWhetherItDeleted) {
 
 // ---- program path ----
 
-TEST(SystemProgram, FolderAndAnsiPathAreThoseOfTheRunningProgram) {
-  Win32System system;
-  const std::wstring module = ModulePath();
-  const std::wstring folder = system.programFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder, FolderOf(module));
-  EXPECT_NE(folder.back(), L'\\');
-  const std::optional<std::wstring> ansi = system.programFilePathAnsi();
-  ASSERT_TRUE(ansi.has_value());
-  // The build folder's path is plain ASCII, so the ANSI form is the whole path unchanged.
-  EXPECT_EQ(*ansi, module);
-}
-
 // Copies this program to a folder, runs it there in its report mode and gives the report's lines.
 std::vector<std::wstring> ReportFrom(const std::wstring& folder) {
   const std::wstring copy = folder + (folder.back() == L'\\' ? L"" : L"\\") + kPathReport;
@@ -490,15 +477,17 @@ TEST(SystemProgram, ADriveRootKeepsItsBackslash) {
   EXPECT_EQ(report[1], std::wstring(L"C:\\") + kPathReport);
 }
 
-TEST(SystemProgram, TheAnsiPathCarriesWhatTheCodePageLacksAsItsConversion) {
-  SKIP_UNLESS_TABLES_APPLY();
-  const std::wstring folder = L"C:\\zyl-\u4E2D-\u00E9";
+TEST(SystemProgram, FolderAndPathKeepTheLettersTheAnsiCodePageLacks) {
+  // Greek, Cyrillic and Chinese letters, none of them in code page 1252 (Western systems'),
+  // besides "&" and parentheses.
+  const std::wstring folder =
+      L"C:\\zyl-\u0394\u03BF\u03BA\u03B9\u03BC\u03AE & \u0422\u0435\u0441\u0442 (\u4E2D\u6587)";
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::vector<std::wstring> report = ReportFrom(folder);
   RemoveDirectoryW(folder.c_str());
-  ASSERT_EQ(report.size(), 2u);
-  EXPECT_EQ(report[0], folder);
-  EXPECT_EQ(report[1], std::wstring(L"C:\\zyl-?-\u00E9\\") + kPathReport);
+  ASSERT_EQ(report.size(), 2u) << "the copy did not run";
+  EXPECT_EQ(report[0], folder) << Shown(report[0].c_str());
+  EXPECT_EQ(report[1], folder + L"\\" + kPathReport) << Shown(report[1].c_str());
 }
 
 // ---- clock and environment ----
