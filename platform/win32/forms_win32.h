@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include "platform/forms.h"
+#include "platform/win32/dpi_win32.h"  // FontHeightForDpi
 
 namespace zyl {
 
@@ -45,9 +46,5 @@ class Win32Forms final : public FormsBackend {
 
 // The top-level window of a backend window, for tests that operate its controls directly.
 HWND Win32WindowHandle(WindowBackend& window);
-
-// Font height in logical units for a size in points at a DPI: 8.25 pt is -11 at 96 dpi, -16 at
-// 144 dpi (a fraction of a pixel is dropped).
-int FontHeightForDpi(double points, unsigned dpi);
 
 }  // namespace zyl
