@@ -35,7 +35,7 @@ struct ControlDesign {
   double fontPoints;
   const wchar_t* text = L"";  // caption or initial text
   int value = 0;              // initial state of a check box
-  int image = 0;              // resource id of a picture box's PNG
+  int image = 0;              // resource id of a picture box's bitmap
   bool hasBackground = false; // fixed background/text colours (the log box)
   Colour background{};
   Colour foreground{};

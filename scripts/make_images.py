@@ -3,16 +3,16 @@
 
 Writes into resources/:
   main.ico     32 x 32, 32 bits per pixel with transparency (the main window's icon)
-  picture.png  96 x 96 RGBA, 8 bits per channel (the main window's picture box)
+  picture.bmp  96 x 96, 32 bits per pixel, colours premultiplied by alpha (the main window's
+               picture box, in the form AlphaBlend draws, so that the program decodes nothing)
   about.ico    64 x 64, 24 bits per pixel, no transparency (the about window's icon)
 
-Only the standard library is used (zlib, struct), so any python3 runs it. The output is the
-same on every run, so the committed files change only when this script does.
+Only the standard library is used (struct), so any python3 runs it. The output is the same on
+every run, so the committed files change only when this script does.
 """
 import math
 import os
 import struct
-import zlib
 
 SUPERSAMPLE = 6  # samples per pixel along each axis, for smooth edges
 
@@ -145,17 +145,17 @@ def tile(x, y):
 
 # ---- file formats ----
 
-def png(rows):
+def bmp(rows):
+    """A 32-bit bitmap file (bottom-up, BI_RGB): blue, green, red, alpha, each colour premultiplied
+    by alpha and rounded to the nearest."""
     height, width = len(rows), len(rows[0])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8 bits, RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+    pixels = bytearray()
+    for row in reversed(rows):
+        for r, g, b, a in row:
+            pixels += bytes(((b * a + 127) // 255, (g * a + 127) // 255, (r * a + 127) // 255, a))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, len(pixels), 0, 0, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + bytes(pixels)
 
 
 def ico(rows, bits):
@@ -188,7 +188,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     files = {
         "main.ico": ico(render(32), 32),
-        "picture.png": png(render(96)),
+        "picture.bmp": bmp(render(96)),
         "about.ico": ico(render(64, tile), 24),
     }
     for name, data in files.items():

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
+#include <cstdint>
+#include <vector>
 
-#include "platform/png.h"
 #include "platform/win32/dpi_win32.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/window_classes.h"
@@ -12,13 +12,19 @@
 namespace zyl {
 namespace {
 
-Bgra Premultiplied(const PngImage& image) {
-  Bgra out(image.rgba.size());
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-    const unsigned alpha = image.rgba[i + 3];
-    for (int c = 0; c < 3; ++c)
-      out[i + 2 - c] = static_cast<std::uint8_t>((image.rgba[i + c] * alpha + 127) / 255);
-    out[i + 3] = static_cast<std::uint8_t>(alpha);
+// The picture's pixels as AlphaBlend takes them: blue, green, red, alpha, colours premultiplied by
+// alpha.
+using Bgra = std::vector<std::uint8_t>;
+
+// A 32-bit DIB section's pixels, top row first.
+Bgra TopDown(const DIBSECTION& dib) {
+  const int width = dib.dsBm.bmWidth, height = dib.dsBm.bmHeight;
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  const auto* bits = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
+  Bgra out(row * height);
+  for (int y = 0; y < height; ++y) {
+    const int from = dib.dsBmih.biHeight > 0 ? height - 1 - y : y;  // bottom-up unless the height is negative
+    std::copy_n(bits + static_cast<std::size_t>(from) * dib.dsBm.bmWidthBytes, row, &out[y * row]);
   }
   return out;
 }
@@ -61,22 +67,24 @@ void PaintPicture(HWND hwnd, HDC dc) {
 
 }  // namespace
 
+// A DIB section keeps the bitmap's own 32 bits, alpha included, where a device bitmap would take
+// the display's format.
 Picture::Picture(int resourceId) {
-  HRSRC resource = FindResourceW(Instance(), MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  if (resource == nullptr) FailWin32(L"FindResourceW");
-  HGLOBAL loaded = LoadResource(Instance(), resource);
-  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-  const DWORD size = SizeofResource(Instance(), resource);
-  if (bytes == nullptr || size == 0) FailWin32(L"LoadResource");
-  const auto image = DecodePng(std::span(static_cast<const std::uint8_t*>(bytes), size));
-  if (!image) FailWin32(L"DecodePng", ERROR_INVALID_DATA);
-  width_ = image->width;
-  height_ = image->height;
-  pixels_ = Premultiplied(*image);
+  loaded_ = static_cast<HBITMAP>(
+      LoadImageW(Instance(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (loaded_ == nullptr) FailWin32(L"LoadImageW");
+  DIBSECTION dib{};
+  if (GetObjectW(loaded_, sizeof dib, &dib) != sizeof dib || dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr) {
+    DeleteObject(loaded_);
+    FailWin32(L"LoadImageW", ERROR_INVALID_DATA);
+  }
+  width_ = dib.dsBm.bmWidth;
+  height_ = dib.dsBm.bmHeight;
 }
 
 Picture::~Picture() {
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  if (bitmap_ != nullptr && bitmap_ != loaded_) DeleteObject(bitmap_);
+  DeleteObject(loaded_);
 }
 
 void Picture::setDpi(UINT dpi) {
@@ -84,20 +92,24 @@ void Picture::setDpi(UINT dpi) {
   dpi_ = dpi;
   const int width = Scale(width_, dpi_), height = Scale(height_, dpi_);
   if (width <= 0 || height <= 0) return;
-  const Bgra scaled = width == width_ && height == height_ ? Bgra() : Scaled(pixels_, width_, height_, width, height);
-  const Bgra& source = scaled.empty() ? pixels_ : scaled;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down, as decoded
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) FailWin32(L"CreateDIBSection", ERROR_OUTOFMEMORY);
-  std::copy(source.begin(), source.end(), static_cast<std::uint8_t*>(bits));
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  HBITMAP bitmap = loaded_;
+  if (width != width_ || height != height_) {
+    DIBSECTION dib{};
+    GetObjectW(loaded_, sizeof dib, &dib);
+    const Bgra scaled = Scaled(TopDown(dib), width_, height_, width, height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as scaled
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) FailWin32(L"CreateDIBSection", ERROR_OUTOFMEMORY);
+    std::copy(scaled.begin(), scaled.end(), static_cast<std::uint8_t*>(bits));
+  }
+  if (bitmap_ != nullptr && bitmap_ != loaded_) DeleteObject(bitmap_);
   bitmap_ = bitmap;
   bitmapWidth_ = width;
   bitmapHeight_ = height;

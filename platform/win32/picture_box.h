@@ -3,17 +3,12 @@
 // resources over the window's face colour.
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
-
 namespace zyl {
 
-// The picture's pixels as AlphaBlend takes them: blue, green, red, alpha, colours premultiplied by
-// alpha.
-using Bgra = std::vector<std::uint8_t>;
-
-// A PNG resource decoded once, drawn unscaled at 96 dpi and scaled with the window's DPI above
-// that. The bitmap for the current DPI is made when the DPI is set, so that painting only blends.
+// A bitmap resource of 32 bits per pixel, colours premultiplied by alpha as AlphaBlend takes
+// them, which the system loads as it is: drawn unscaled at 96 dpi and scaled with the window's
+// DPI above that. The bitmap for the current DPI is made when the DPI is set, so that painting
+// only blends.
 class Picture {
  public:
   explicit Picture(int resourceId);
@@ -27,11 +22,11 @@ class Picture {
   void draw(HDC dc) const;
 
  private:
+  HBITMAP loaded_ = nullptr;  // the resource as loaded, which is the picture at 96 dpi
   int width_ = 0;
   int height_ = 0;
-  Bgra pixels_;
   UINT dpi_ = 96;
-  HBITMAP bitmap_ = nullptr;
+  HBITMAP bitmap_ = nullptr;  // the one drawn: loaded_ or a scaled copy of it
   int bitmapWidth_ = 0;
   int bitmapHeight_ = 0;
 };

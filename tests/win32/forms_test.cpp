@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,7 +45,7 @@ const ControlDesign kControls[] = {
     {K::CheckBox, "chk", kCheck, 6, 10, 110, 120, 24, 9.75, L"Tick", 1},
     {K::Frame, "frm", kFrame, 7, 190, 10, 170, 130, 11.25, L"Log"},
     {K::DropDownList, "cbo", kList, 8, 10, 140, 60, 25, 9.75, L""},
-    {K::PictureBox, "pic", kPicture, 9, 100, 140, 40, 30, 8.25, L""},
+    {K::PictureBox, "pic", kPicture, 9, 100, 140, 96, 85, 8.25, L"", 0, ZYL_IDR_PICTURE},
     {K::CommandButton, "cmdB", kButtonB, 10, 10, 180, 80, 30, 8.25, L"B"},
 };
 
@@ -334,6 +337,62 @@ TEST_F(FormsTest, WindowIconsFitTheDpi) {
   SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(sideOf(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0)), 48);
   EXPECT_EQ(sideOf(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0)), 24);
+}
+
+// The picture box paints the bitmap from its top-left corner over the face colour, the rows below
+// the box cut: as stored at 96 dpi, each pixel twice over at 192 dpi, and as stored again when the
+// DPI goes back. Compared with the resource's own bytes, so that lost alpha, rows upside down or a
+// second premultiplication show.
+TEST_F(FormsTest, PictureBoxBlendsTheBitmapOverTheFaceColourAtEachDpi) {
+  HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(ZYL_IDR_PICTURE), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
+  ASSERT_NE(resource, nullptr);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, resource)));
+  ASSERT_EQ(header->biBitCount, 32);
+  const int width = header->biWidth, height = header->biHeight;  // bottom-up rows of B G R A
+  const auto* rows = reinterpret_cast<const std::uint8_t*>(header + 1);
+  const auto stored = [&](int x, int y) { return rows + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4; };
+  int notPremultiplied = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) notPremultiplied += *std::max_element(stored(x, y), stored(x, y) + 3) > stored(x, y)[3];
+  EXPECT_EQ(notPremultiplied, 0);
+
+  const COLORREF faceColour = GetSysColor(COLOR_BTNFACE);
+  const int face[3] = {GetBValue(faceColour), GetGValue(faceColour), GetRValue(faceColour)};
+  for (const int dpi : {96, 192, 96}) {
+    RECT suggested{20, 20, 20 + 4 * dpi, 20 + 3 * dpi};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    const int times = dpi / 96;
+    RECT box;
+    GetClientRect(item(kPicture), &box);
+    ASSERT_EQ(box.right, 96 * times);
+    ASSERT_EQ(box.bottom, 85 * times);
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, box.right, -box.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(target, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ former = SelectObject(dc, target);
+    SendMessageW(item(kPicture), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    int wrong = 0;
+    for (int y = 0; y < box.bottom; ++y) {
+      for (int x = 0; x < box.right; ++x) {
+        const std::uint8_t* source = stored(x / times, y / times);
+        const auto* painted = static_cast<const std::uint8_t*>(bits) + (static_cast<std::size_t>(y) * box.right + x) * 4;
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(painted[c] - (source[c] + (face[c] * (255 - source[3]) + 127) / 255)) > 1) {
+            ++wrong;
+            break;
+          }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the bitmap over the face colour at " << dpi << " dpi";
+    SelectObject(dc, former);
+    DeleteDC(dc);
+    DeleteObject(target);
+  }
 }
 
 TEST(FontHeight, PointSizesGiveTheirPixelHeightsAt96Dpi) {
