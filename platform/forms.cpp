@@ -153,7 +153,7 @@ void Form::showModal() {
   if (open_) window_->showModal();
 }
 
-bool Form::close(int16_t reason) { return closeRoad(reason); }
+bool Form::close() { return closeRoad(kCloseByCode); }
 
 bool Form::closeRoad(int16_t reason) {
   if (!open_) return true;

@@ -221,7 +221,7 @@ class Form : public WindowEvents {
   // The close road: the close request (OnQueryUnload), then the windows opened after this one
   // (a modal window shown from it) and then this one are destroyed. Returns false when the close
   // was refused.
-  bool close(int16_t reason = kCloseByCode);
+  bool close();
 
   // WindowEvents
   void onEvent(int id, EventKind kind) override;
