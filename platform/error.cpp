@@ -10,7 +10,7 @@ void RaiseTypeMismatch() { throw RuntimeError(kErrTypeMismatch, L"Type mismatch"
 void RaiseInvalidPropertyValue() { throw RuntimeError(kErrInvalidPropertyValue, L"Invalid property value"); }
 
 std::wstring StandardReportText(const RuntimeError& error) {
-  return L"Run-time error '" + std::to_wstring(error.number()) + L"':\r\n\r\n" + error.text();
+  return L"Run-time error '" + std::to_wstring(error.number()) + L"'\r\n\r\n" + error.text();
 }
 
 }  // namespace zyl

@@ -30,7 +30,7 @@ class RuntimeError : public std::exception {
 [[noreturn]] void RaiseTypeMismatch();
 [[noreturn]] void RaiseInvalidPropertyValue();
 
-// "Run-time error '<n>':" CR LF CR LF and the error's text.
+// "Run-time error '<n>'" CR LF CR LF and the error's text.
 std::wstring StandardReportText(const RuntimeError& error);
 
 }  // namespace zyl

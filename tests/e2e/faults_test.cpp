@@ -44,7 +44,7 @@ class Faults : public EndToEnd {
     ASSERT_FALSE(failText.empty()) << "the system has no text for E_FAIL";
     const MessageBoxInfo box = app.waitForMessageBox(L"shutdown", 30s);
     ASSERT_NE(box.window, nullptr) << "no error report";
-    EXPECT_EQ(box.text, L"Run-time error '-2147467259':\r\n\r\n" + failText);
+    EXPECT_EQ(box.text, L"Run-time error '-2147467259'\r\n\r\n" + failText);
     app.pressOk(box);
     EXPECT_TRUE(app.waitForExit(10s)) << "the program goes on after the report";
   }

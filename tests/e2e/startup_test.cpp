@@ -59,7 +59,7 @@ TEST_F(Startup, FlagThatIsNoNumberEndsTheProgramWithTheErrorReport) {
   App app(folder_);
   const MessageBoxInfo box = app.waitForMessageBox(L"shutdown", 15s);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.text, L"Run-time error '13':\r\n\r\nType mismatch");
+  EXPECT_EQ(box.text, L"Run-time error '13'\r\n\r\nType mismatch");
   app.pressOk(box);
   EXPECT_TRUE(app.waitForExit(10s));
 }

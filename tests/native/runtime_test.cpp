@@ -177,11 +177,11 @@ TEST(ErrorReport, IsShownOnceThenEveryWindowClosesAndTheProgramEnds) {
   ProbeTool p;
   p.form.onClick = [] { RaiseTypeMismatch(); };
   EXPECT_THROW(p.window().click(12), fake::ProgramEnded);
-  EXPECT_EQ(p.fake.errorReports, std::vector<std::wstring>{L"Run-time error '13':\r\n\r\nType mismatch"});
+  EXPECT_EQ(p.fake.errorReports, std::vector<std::wstring>{L"Run-time error '13'\r\n\r\nType mismatch"});
   EXPECT_TRUE(p.fake.windows.empty());
   EXPECT_TRUE(p.fake.ended);
   EXPECT_EQ(StandardReportText(RuntimeError(kErrFail, L"Unspecified error")),
-            L"Run-time error '-2147467259':\r\n\r\nUnspecified error");
+            L"Run-time error '-2147467259'\r\n\r\nUnspecified error");
 }
 
 }  // namespace

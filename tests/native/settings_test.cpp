@@ -108,7 +108,7 @@ TEST(SettingsFile, FlagValues) {
     if (c.fails) {
       EXPECT_FALSE(started) << c.value;
       ASSERT_EQ(t.fake.errorReports.size(), 1u) << c.value;
-      EXPECT_EQ(t.fake.errorReports[0].rfind(L"Run-time error '" + std::to_wstring(c.state) + L"':\r\n\r\n", 0), 0u)
+      EXPECT_EQ(t.fake.errorReports[0].rfind(L"Run-time error '" + std::to_wstring(c.state) + L"'\r\n\r\n", 0), 0u)
           << c.value;
       EXPECT_TRUE(t.fake.windows.empty());
     } else {
@@ -122,7 +122,7 @@ TEST(SettingsFile, AnEqualsSignBeyondTheSixteenBitPositionOverflows) {
   Tool t;
   t.fake.addFile(kIni, std::string(32767, 'x') + "=1\r\n");
   EXPECT_FALSE(t.start());
-  EXPECT_EQ(t.fake.errorReports, std::vector<std::wstring>{L"Run-time error '6':\r\n\r\nOverflow"});
+  EXPECT_EQ(t.fake.errorReports, std::vector<std::wstring>{L"Run-time error '6'\r\n\r\nOverflow"});
   Tool ok;
   ok.fake.addFile(kIni, std::string(32766, 'x') + "=1\r\nConnectOnStart=0\r\n");
   EXPECT_TRUE(ok.start());
@@ -135,7 +135,7 @@ TEST(SettingsFile, AMissingOrUnusableFile) {
     ASSERT_TRUE(hidden.start());
     EXPECT_EQ(hidden.main().text(kIdTxtServer), L"");
     EXPECT_FALSE(hidden.click(kIdCmdSave));
-    EXPECT_EQ(hidden.fake.errorReports, std::vector<std::wstring>{L"Run-time error '-2147467259':\r\n\r\nUnspecified error"});
+    EXPECT_EQ(hidden.fake.errorReports, std::vector<std::wstring>{L"Run-time error '-2147467259'\r\n\r\nUnspecified error"});
   }
   {
     Tool folder;
