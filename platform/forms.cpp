@@ -20,7 +20,7 @@ void Runtime::formClosed(Form* form) {
 void Runtime::fatal(const RuntimeError& error) {
   if (!reporting_) {
     reporting_ = true;
-    backend_.errorBox(StandardReportText(error));
+    backend_.errorBox(StandardReportText(error), frontWindow());
     // Newest first, so a modal window goes before the window beneath it.
     while (!open_.empty()) {
       Form* form = open_.back();
@@ -39,6 +39,8 @@ void Runtime::fatal(const RuntimeError& error) {
 void Runtime::endSession() {
   if (!open_.empty()) open_.front()->closeRoad(kCloseBySessionEnd);
 }
+
+WindowBackend* Runtime::frontWindow() const { return open_.empty() ? nullptr : &open_.back()->window(); }
 
 // The forms opened after this one, newest first.
 std::vector<Form*> Runtime::openedAfter(const Form* form) const {
@@ -150,7 +152,11 @@ void Form::show() {
 
 void Form::showModal() {
   load();
-  if (open_) window_->showModal();
+  if (!open_) return;
+  // Kept here, not only in window_: a handler inside the loop can close this form and load it
+  // anew, which replaces window_ while this loop is still on the stack.
+  const std::shared_ptr<WindowBackend> window = window_;
+  window->showModal();
 }
 
 bool Form::close() { return closeRoad(kCloseByCode); }

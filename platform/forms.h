@@ -83,10 +83,11 @@ class FormsBackend {
  public:
   virtual ~FormsBackend() = default;
   virtual std::unique_ptr<WindowBackend> createWindow(const WindowDesign& design, WindowEvents& events) = 0;
-  // OK only, no icon, caption "ZYLShareLink", modal to the active window; returns when closed.
-  virtual void messageBox(const std::wstring& text) = 0;
-  // The standard error report's box: warning icon, OK, caption "shutdown".
-  virtual void errorBox(const std::wstring& text) = 0;
+  // OK only, no icon, caption "ZYLShareLink"; returns when closed. The box belongs to the owner,
+  // which takes no input meanwhile; a null owner, or one not shown yet, leaves it ownerless.
+  virtual void messageBox(const std::wstring& text, WindowBackend* owner) = 0;
+  // The standard error report's box: warning icon, OK, caption "shutdown"; owned as above.
+  virtual void errorBox(const std::wstring& text, WindowBackend* owner) = 0;
   // Runs the message loop until endLoop().
   virtual void runMessageLoop() = 0;
   virtual void endLoop() = 0;
@@ -102,7 +103,9 @@ class Runtime {
   explicit Runtime(FormsBackend& backend) : backend_(backend) {}
   FormsBackend& backend() { return backend_; }
 
-  void messageBox(const std::wstring& text) { backend_.messageBox(text); }
+  // Modal to the tool's window in front: the modal window on top while one is open, else the
+  // main window. Not the system's active window, which is none while another program is in front.
+  void messageBox(const std::wstring& text) { backend_.messageBox(text, frontWindow()); }
 
   // The error boundary's end: shows the report once, closes every window through the normal
   // close road and ends the program.
@@ -116,6 +119,8 @@ class Runtime {
   std::vector<Form*> openedAfter(const Form* form) const;
 
  private:
+  WindowBackend* frontWindow() const;
+
   FormsBackend& backend_;
   std::vector<Form*> open_;
   bool reporting_ = false;
@@ -216,7 +221,9 @@ class Form : public WindowEvents {
   void load();
   // Loads when needed and shows the window (centred).
   void show();
-  // Loads when needed and shows the window modally; returns when it has closed.
+  // Loads when needed and shows the window modally; returns when it has closed. The backend window
+  // lives on while its modal loop runs, even when the form has been loaded again meanwhile (from
+  // a message box that the loop's own handlers left open).
   void showModal();
   // The close road: the close request (OnQueryUnload), then the windows opened after this one
   // (a modal window shown from it) and then this one are destroyed. Returns false when the close
@@ -243,7 +250,7 @@ class Form : public WindowEvents {
 
   Runtime& runtime_;
   const WindowDesign& design_;
-  std::unique_ptr<WindowBackend> window_;
+  std::shared_ptr<WindowBackend> window_;  // shared with a modal loop of it still on the stack
   std::vector<Timer*> timers_;
   bool open_ = false;
 };

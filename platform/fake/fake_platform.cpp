@@ -259,15 +259,31 @@ std::unique_ptr<WindowBackend> FakePlatform::createWindow(const WindowDesign& de
   return window;
 }
 
-void FakePlatform::messageBox(const std::wstring& text) {
-  messages.push_back(text);
-  if (onMessageBox) {
+void FakePlatform::showBox(const std::wstring& text, WindowBackend* owner, bool runHook) {
+  auto* window = dynamic_cast<FakeWindow*>(owner);
+  if (window != nullptr && (window->destroyed || !window->shown)) window = nullptr;
+  boxOwners.emplace_back(window != nullptr ? window->design().name : "");
+  const bool disabledHere = window != nullptr && !window->disabled;
+  if (disabledHere) window->disabled = true;
+  boxOwnersOpen_.push_back(window);
+  if (runHook && onMessageBox) {
     auto whileOpen = onMessageBox;
     whileOpen(text);
   }
+  window = boxOwnersOpen_.back();
+  boxOwnersOpen_.pop_back();
+  if (disabledHere && window != nullptr) window->disabled = false;
 }
 
-void FakePlatform::errorBox(const std::wstring& text) { errorReports.push_back(text); }
+void FakePlatform::messageBox(const std::wstring& text, WindowBackend* owner) {
+  messages.push_back(text);
+  showBox(text, owner, true);
+}
+
+void FakePlatform::errorBox(const std::wstring& text, WindowBackend* owner) {
+  errorReports.push_back(text);
+  showBox(text, owner, false);
+}
 
 void FakePlatform::endProgram() {
   ended = true;
@@ -355,6 +371,12 @@ void FakeWindow::showModal() {
       disabledByMe_.push_back(w);
     }
   }
+  if (platform_.whileModal) {
+    auto loop = platform_.whileModal;
+    loop(*this);
+    // The loop has ended; it still reads its own window object, as the real one does.
+    platform_.modalLoopsEnded.emplace_back(design_.name);
+  }
 }
 
 void FakeWindow::destroy() {
@@ -363,6 +385,8 @@ void FakeWindow::destroy() {
   shown = false;
   for (FakeWindow* w : disabledByMe_) w->disabled = false;
   disabledByMe_.clear();
+  // A box goes with its owner.
+  std::replace(platform_.boxOwnersOpen_.begin(), platform_.boxOwnersOpen_.end(), this, static_cast<FakeWindow*>(nullptr));
   std::erase_if(platform_.timers_, [this](const FakePlatform::Scheduled& t) { return t.window == this; });
   std::erase(platform_.windows, this);
 }

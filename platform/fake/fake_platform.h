@@ -89,7 +89,12 @@ class FakePlatform final : public FormsBackend,
   // ---- forms ----
   std::vector<std::wstring> messages;      // every message box, in order
   std::vector<std::wstring> errorReports;  // every standard error report
+  std::vector<std::string> boxOwners;      // every box's owner window by design name; "" for none
   std::function<void(const std::wstring&)> onMessageBox;  // runs while a box is open
+  // Runs inside a modal show, as its message loop: what happens while the window is open. Without
+  // it the modal show returns at once and leaves the window open.
+  std::function<void(FakeWindow&)> whileModal;
+  std::vector<std::string> modalLoopsEnded;  // design names, in the order their loops returned
   bool loopEnded = false;
   bool ended = false;
   std::vector<FakeWindow*> windows;  // open windows, oldest first
@@ -97,8 +102,8 @@ class FakePlatform final : public FormsBackend,
 
   // FormsBackend
   std::unique_ptr<WindowBackend> createWindow(const WindowDesign& design, WindowEvents& events) override;
-  void messageBox(const std::wstring& text) override;
-  void errorBox(const std::wstring& text) override;
+  void messageBox(const std::wstring& text, WindowBackend* owner) override;
+  void errorBox(const std::wstring& text, WindowBackend* owner) override;
   void runMessageLoop() override {}
   void endLoop() override { loopEnded = true; }
   [[noreturn]] void endProgram() override;
@@ -142,7 +147,10 @@ class FakePlatform final : public FormsBackend,
     uint64_t due;
   };
   std::vector<Scheduled> timers_;
+  std::vector<FakeWindow*> boxOwnersOpen_;  // of the boxes open now; null once the owner has gone
   uint32_t nextPid_ = 100;
+  // Shows a box as the system does: its owner takes no input until it closes.
+  void showBox(const std::wstring& text, WindowBackend* owner, bool runHook);
   [[noreturn]] void fail(int code);
   void checkWritable(const std::wstring& path);
   int codePage(CodePage page) const { return page == CodePage::Ansi ? ansiCodePage : oemCodePage; }

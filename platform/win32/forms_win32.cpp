@@ -20,12 +20,23 @@ std::unique_ptr<WindowBackend> Win32Forms::createWindow(const WindowDesign& desi
   return window;
 }
 
-void Win32Forms::messageBox(const std::wstring& text) {
-  MessageBoxW(GetActiveWindow(), text.c_str(), L"ZYLShareLink", MB_OK);
+namespace {
+
+// The box disables its owner until it closes. A window not shown yet (an error while the main
+// window loads) owns no box: the box would have no taskbar button of its own.
+HWND BoxOwner(WindowBackend* owner) {
+  HWND hwnd = owner != nullptr ? Win32WindowHandle(*owner) : nullptr;
+  return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
-void Win32Forms::errorBox(const std::wstring& text) {
-  MessageBoxW(GetActiveWindow(), text.c_str(), L"shutdown", MB_OK | MB_ICONWARNING);
+}  // namespace
+
+void Win32Forms::messageBox(const std::wstring& text, WindowBackend* owner) {
+  MessageBoxW(BoxOwner(owner), text.c_str(), L"ZYLShareLink", MB_OK);
+}
+
+void Win32Forms::errorBox(const std::wstring& text, WindowBackend* owner) {
+  MessageBoxW(BoxOwner(owner), text.c_str(), L"shutdown", MB_OK | MB_ICONWARNING);
 }
 
 void Win32Forms::Deliver(MSG& msg) {

@@ -33,8 +33,8 @@ class Win32Forms final : public FormsBackend {
   Win32Forms& operator=(const Win32Forms&) = delete;
 
   std::unique_ptr<WindowBackend> createWindow(const WindowDesign& design, WindowEvents& events) override;
-  void messageBox(const std::wstring& text) override;
-  void errorBox(const std::wstring& text) override;
+  void messageBox(const std::wstring& text, WindowBackend* owner) override;
+  void errorBox(const std::wstring& text, WindowBackend* owner) override;
   void runMessageLoop() override;
   void endLoop() override;
   [[noreturn]] void endProgram() override;

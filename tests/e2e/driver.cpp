@@ -108,6 +108,47 @@ bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
   }
 }
 
+ForeignWindow::ForeignWindow() {
+  struct Start {
+    HWND hwnd = nullptr;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  } start;
+  threadHandle_ = CreateThread(
+      nullptr, 0,
+      [](void* param) -> DWORD {
+        auto* s = static_cast<Start*>(param);
+        HWND hwnd = CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                    300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        s->hwnd = hwnd;
+        SetEvent(s->ready);  // the starter's frame is not touched after this
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        if (hwnd != nullptr) DestroyWindow(hwnd);
+        return 0;
+      },
+      &start, 0, &thread_);
+  if (threadHandle_ != nullptr) WaitForSingleObject(start.ready, 10000);
+  CloseHandle(start.ready);
+  hwnd_ = start.hwnd;
+}
+
+ForeignWindow::~ForeignWindow() {
+  if (threadHandle_ == nullptr) return;
+  PostThreadMessageW(thread_, WM_QUIT, 0, 0);
+  WaitForSingleObject(threadHandle_, 10000);
+  CloseHandle(threadHandle_);
+}
+
+bool ForeignWindow::bringToFront() {
+  if (hwnd_ == nullptr) return false;
+  return WaitUntil(
+      [&] {
+        SetForegroundWindow(hwnd_);
+        return GetForegroundWindow() == hwnd_;
+      },
+      5s);
+}
+
 std::wstring WindowsPath(const std::string& unixPath) {
   std::wstring path = L"Z:" + FromUtf8(unixPath);
   for (auto& c : path)
@@ -373,16 +414,17 @@ bool App::waitForLog(const std::wstring& message, Duration timeout) {
       timeout);
 }
 
-MessageBoxInfo App::waitForMessageBox(const std::wstring& caption, Duration timeout) {
+MessageBoxInfo App::waitForMessageBox(const std::wstring& caption, Duration timeout, const std::wstring& text) {
   MessageBoxInfo box;
   WaitUntil(
       [&] {
         for (HWND w : TopLevelWindows(process_.dwProcessId)) {
-          if (ClassName(w) == L"#32770" && WindowText(w) == caption) {
-            box.window = w;
-            box.text = WindowText(GetDlgItem(w, 0xFFFF));
-            return true;
-          }
+          if (ClassName(w) != L"#32770" || WindowText(w) != caption) continue;
+          const std::wstring shown = WindowText(GetDlgItem(w, 0xFFFF));
+          if (!text.empty() && shown != text) continue;
+          box.window = w;
+          box.text = shown;
+          return true;
         }
         return !running();
       },

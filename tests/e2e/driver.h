@@ -79,6 +79,27 @@ Box CentredOnScreen(const Box& outer);
 // Moves and resizes a top-level window's outer rectangle.
 void PlaceWindow(HWND window, const Box& outer);
 
+// ---- another program ----
+
+// A window of another program (the driver's own, served by a thread of its own) that is made the
+// foreground window, as when the user goes on working elsewhere.
+class ForeignWindow {
+ public:
+  ForeignWindow();
+  ~ForeignWindow();
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  // Makes it the foreground window; true when it is.
+  bool bringToFront();
+
+ private:
+  HWND hwnd_ = nullptr;
+  DWORD thread_ = 0;
+  HANDLE threadHandle_ = nullptr;
+};
+
 // ---- the running program ----
 
 struct MessageBoxInfo {
@@ -127,8 +148,9 @@ class App {
   // Waits until a log line's message is the text.
   bool waitForLog(const std::wstring& message, Duration timeout);
 
-  // A message box of the program with this caption; no window when none showed in time.
-  MessageBoxInfo waitForMessageBox(const std::wstring& caption, Duration timeout);
+  // A message box of the program with this caption (and this text, when one is given); no window
+  // when none showed in time.
+  MessageBoxInfo waitForMessageBox(const std::wstring& caption, Duration timeout, const std::wstring& text = {});
   void pressOk(const MessageBoxInfo& box);
 
   // The program's top-level windows (not message boxes) with this caption, shown or hidden.

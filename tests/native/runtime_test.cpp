@@ -15,6 +15,8 @@ const ControlDesign kControls[] = {
 const TimerDesign kTimers[] = {{"tmrOne", 20, 1000, false}};
 const WindowDesign kDesign{"frmProbe", L"Probe", 100, 100, BorderStyle::Sizable, true, false, 0,
                            L"Segoe UI", 8.25, kControls, kTimers};
+const WindowDesign kModalDesign{"frmModal", L"Modal", 100, 100, BorderStyle::FixedDialog, false, false, 0,
+                                L"Segoe UI", 8.25, kControls, kTimers};
 
 class Probe final : public Form {
  public:
@@ -122,6 +124,61 @@ TEST(Closing, TheCloseRequestIsToldWhyAndTakesAModalWindowAlong) {
     p.fake.advance(5000);
     EXPECT_TRUE(p.form.ticks.empty());
   }
+}
+
+TEST(ModalShow, AFormShownAgainWhileItsEarlierLoopWaitsBelowABoxLeavesThatLoopItsWindow) {
+  ProbeTool p;
+  Probe modal{p.runtime, kModalDesign};
+  modal.fake = &p.fake;
+  int showings = 0;
+  p.fake.whileModal = [&](fake::FakeWindow& window) {
+    if (++showings > 1) {
+      window.pressClose();  // the second showing is closed at once
+      return;
+    }
+    // A handler of the first showing waits for a box that belongs to no window, so it stays open
+    // when the modal window goes: closed from outside, then shown anew from inside the box.
+    p.fake.onMessageBox = [&](const std::wstring&) {
+      window.requestClose();
+      modal.showModal();
+    };
+    p.fake.messageBox(L"wait", nullptr);
+  };
+  modal.showModal();
+  // Both loops returned, the first one last, its window object still there to read.
+  EXPECT_EQ(p.fake.modalLoopsEnded, (std::vector<std::string>{"frmModal", "frmModal"}));
+  EXPECT_EQ(modal.closeReasons, (std::vector<int16_t>{kCloseByControlMenu, kCloseByControlMenu}));
+  EXPECT_FALSE(modal.loaded());
+  ASSERT_EQ(p.fake.windows.size(), 1u);
+  EXPECT_FALSE(p.window().disabled);
+  int clicks = 0;
+  p.form.onClick = [&] { ++clicks; };
+  p.window().click(12);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(MessageBoxes, BelongToTheFormInFrontWhichTakesNoInputUntilTheyClose) {
+  ProbeTool p;
+  Probe modal{p.runtime, kModalDesign};
+  int clicks = 0;
+  p.form.onClick = [&] { ++clicks; };
+  p.fake.onMessageBox = [&](const std::wstring&) {
+    p.window().click(12);
+    if (modal.loaded()) p.fake.window("frmModal")->pressClose();
+  };
+  p.runtime.messageBox(L"main");
+  EXPECT_FALSE(p.window().disabled);  // enabled again once the box has closed
+  modal.showModal();
+  p.runtime.messageBox(L"modal");
+  EXPECT_TRUE(modal.loaded());  // its close box took no click while the box was open
+  EXPECT_TRUE(p.window().disabled);
+  EXPECT_EQ(p.fake.boxOwners, (std::vector<std::string>{"frmProbe", "frmModal"}));
+  EXPECT_EQ(clicks, 0);
+  // The standard error report too; a form not shown yet owns no box.
+  Probe hidden{p.runtime, kDesign};
+  hidden.load();
+  EXPECT_THROW(p.runtime.fatal(RuntimeError(13, L"Type mismatch")), fake::ProgramEnded);
+  EXPECT_EQ(p.fake.boxOwners.back(), "");
 }
 
 TEST(DropDownList, SetTextSelectsTheFirstWholeMatchIgnoringCaseAndRaisesOnlyOnChange) {

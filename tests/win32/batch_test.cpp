@@ -33,8 +33,8 @@ using Arguments = std::vector<std::wstring>;
 class NoForms final : public FormsBackend {
  public:
   std::unique_ptr<WindowBackend> createWindow(const WindowDesign&, WindowEvents&) override { return nullptr; }
-  void messageBox(const std::wstring&) override {}
-  void errorBox(const std::wstring&) override {}
+  void messageBox(const std::wstring&, WindowBackend*) override {}
+  void errorBox(const std::wstring&, WindowBackend*) override {}
   void runMessageLoop() override {}
   void endLoop() override {}
   [[noreturn]] void endProgram() override { std::abort(); }
