@@ -106,5 +106,16 @@ TEST_F(MessageBoxes, AboutClosedFromOutsideUnderABoxAndOpenedAgainLeavesTheProgr
   EXPECT_FALSE(Exists(ConnectBatchFile())) << "the password stays behind in %TEMP%";
 }
 
+TEST_F(MessageBoxes, AnotherProgramsCloseOfTheMainWindowUnderABoxOverAboutEndsTheProgram) {
+  ForeignWindow other;
+  HWND about = nullptr;
+  const MessageBoxInfo box = StartAndWaitForTheDelayedBox(true, other, &about);
+  ASSERT_NE(box.window, nullptr);
+  App& app = *app_;
+  PostMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app.waitForExit(10s)) << "the program goes on without its window";
+  EXPECT_EQ(app.exitCode(), 0u);
+}
+
 }  // namespace
 }  // namespace zyl::e2e
