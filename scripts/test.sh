@@ -35,6 +35,25 @@ done
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
+# The README's Windows build on a machine without GoogleTest (its sources sought in an empty
+# folder; the cross root holds no package of it): the program alone, and no test. Ninja, as the
+# presets use.
+plain=build/windows-plain
+rm -rf "$plain"
+mkdir -p "$plain/no-googletest"
+CMAKE_GENERATOR=Ninja cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DZYL_GTEST_SOURCE_DIR="$PWD/$plain/no-googletest" >"$plain/configure.log"
+grep -Fxq -- '-- GoogleTest not found: building the program only, without tests' "$plain/configure.log" || {
+  cat "$plain/configure.log" >&2; echo "$plain: configure did not say that it builds without tests" >&2; exit 1; }
+cmake --build "$plain" --target ZYLDrive
+[ -f "$plain/ZYLDrive.exe" ] || { echo "$plain: no ZYLDrive.exe" >&2; exit 1; }
+ctest --test-dir "$plain" -N | grep -Fxq 'Total Tests: 0' || { echo "$plain: defines tests" >&2; exit 1; }
+if cmake --build "$plain" --target help | grep -E '^zyl_[a-z0-9]+_tests'; then
+  echo "$plain: has test targets" >&2; exit 1
+fi
+echo "$plain: ZYLDrive.exe without GoogleTest, no tests"
+
 . scripts/wine-env.sh
 trap zyl_stop_wine EXIT
 zyl_start_display
