@@ -19,7 +19,7 @@ std::wstring FormatTime(const LocalTime& time, const std::wstring& separator) {
 }
 
 int AnsiCode(TextCodec& codec, wchar_t ch) {
-  const std::string bytes = codec.encode(std::wstring_view(&ch, 1), CodePage::Ansi);
+  const std::string bytes = codec.encode(std::wstring_view(&ch, 1), CodePage::UserAnsi);
   if (bytes.empty()) return 0;
   if (bytes.size() == 1) return static_cast<unsigned char>(bytes[0]);
   // A double-byte character: lead byte in the high half, as the classic runtime gives it.
@@ -29,7 +29,7 @@ int AnsiCode(TextCodec& codec, wchar_t ch) {
 
 std::wstring AnsiChar(TextCodec& codec, int code) {
   const char byte = static_cast<char>(code & 0xFF);
-  return codec.decode(std::string_view(&byte, 1), CodePage::Ansi);
+  return codec.decode(std::string_view(&byte, 1), CodePage::UserAnsi);
 }
 
 std::wstring ListingPattern(const std::wstring& path) {

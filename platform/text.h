@@ -7,8 +7,9 @@
 namespace zyl {
 
 enum class CodePage {
-  Ansi,  // the system's ANSI code page (CP_ACP)
-  Oem,   // the console's OEM code page, in which the command processor reads batch files
+  Ansi,      // the system's ANSI code page (CP_ACP), in which the settings file is kept
+  UserAnsi,  // the default ANSI code page of the user's default locale; the two may differ
+  Oem,       // the console's OEM code page, in which the command processor reads batch files
 };
 
 class TextCodec {
@@ -29,8 +30,8 @@ class TextCodec {
   virtual int32_t textToLong(std::wstring_view text) = 0;
 };
 
-// The ANSI code of a character (through the user's default ANSI code page) and the character
-// of an ANSI code; both built on the codec.
+// The ANSI code of a character and the character of an ANSI code, both in the user's ANSI code
+// page (CodePage::UserAnsi), even where the text came from a file read in the system's.
 int AnsiCode(TextCodec& codec, wchar_t ch);
 std::wstring AnsiChar(TextCodec& codec, int code);
 

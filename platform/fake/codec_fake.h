@@ -1,7 +1,8 @@
 #pragma once
-// Code pages 1252 (ANSI) and 437 (OEM), upper-casing and the automation text-to-number
-// conversion, as the Win32 calls do them. The Win32 tests check the real calls against the same
-// table of cases as the native tests check these, so the two agree.
+// Code pages 1252 and 1251 (ANSI: the system's and a user's that may differ) and 437 (OEM),
+// upper-casing and the automation text-to-number conversion, as the Win32 calls do them. The
+// Win32 tests check the real calls against the same table of cases as the native tests check
+// these, so the two agree.
 #include <cstdint>
 #include <string>
 #include <string_view>

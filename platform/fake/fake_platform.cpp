@@ -201,6 +201,15 @@ bool FakePlatform::deleteFile(const std::wstring& path) {
 
 // ---- text ----
 
+int FakePlatform::codePage(CodePage page) const {
+  switch (page) {
+    case CodePage::Ansi: return ansiCodePage;
+    case CodePage::UserAnsi: return userAnsiCodePage;
+    case CodePage::Oem: return oemCodePage;
+  }
+  throw std::invalid_argument("no such code page");
+}
+
 std::string FakePlatform::encode(std::wstring_view text, CodePage page) { return Encode(text, codePage(page)); }
 std::wstring FakePlatform::decode(std::string_view bytes, CodePage page) { return Decode(bytes, codePage(page)); }
 bool FakePlatform::holdsExactly(char32_t ch, CodePage page) { return HoldsExactly(ch, codePage(page)); }

@@ -84,6 +84,7 @@ class FakePlatform final : public FormsBackend,
 
   // ---- code pages ----
   int ansiCodePage = 1252;
+  int userAnsiCodePage = 1252;  // the user's locale's, which ANSI codes go through
   int oemCodePage = 437;
 
   // ---- forms ----
@@ -153,7 +154,7 @@ class FakePlatform final : public FormsBackend,
   void showBox(const std::wstring& text, WindowBackend* owner, bool runHook);
   [[noreturn]] void fail(int code);
   void checkWritable(const std::wstring& path);
-  int codePage(CodePage page) const { return page == CodePage::Ansi ? ansiCodePage : oemCodePage; }
+  int codePage(CodePage page) const;
 };
 
 // One window of the fake backend: the controls' state, and what a user can do with them.

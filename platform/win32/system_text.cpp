@@ -13,8 +13,6 @@
 namespace zyl {
 namespace {
 
-UINT CodePageNumber(CodePage page) { return page == CodePage::Ansi ? GetACP() : GetOEMCP(); }
-
 int Length(std::size_t size) {
   if (size > static_cast<std::size_t>(INT_MAX)) FailWin32(L"length", ERROR_ARITHMETIC_OVERFLOW);
   return static_cast<int>(size);
@@ -26,11 +24,31 @@ std::wstring Utf16(char32_t ch) {
   return {static_cast<wchar_t>(0xD800 + (v >> 10)), static_cast<wchar_t>(0xDC00 + (v & 0x3FF))};
 }
 
+// The user default locale's own ANSI code page. A locale that has none (0) means CP_ACP, the
+// system's; so does a failure, after it is logged.
+UINT UserAnsiCodePage() {
+  DWORD number = 0;
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                     reinterpret_cast<LPWSTR>(&number), sizeof number / sizeof(wchar_t)) == 0) {
+    LogWin32Failure(L"GetLocaleInfoW", GetLastError());
+    return GetACP();
+  }
+  return number != 0 ? number : GetACP();
+}
+
 }  // namespace
 
-std::string Win32System::encode(std::wstring_view text, CodePage page) {
+unsigned CodePageNumber(CodePage page) {
+  switch (page) {
+    case CodePage::Ansi: return GetACP();
+    case CodePage::UserAnsi: return UserAnsiCodePage();
+    case CodePage::Oem: return GetOEMCP();
+  }
+  return GetACP();
+}
+
+std::string EncodeIn(unsigned cp, std::wstring_view text) {
   if (text.empty()) return {};
-  const UINT cp = CodePageNumber(page);
   const int length = Length(text.size());
   const int size = WideCharToMultiByte(cp, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) FailWin32(L"WideCharToMultiByte");
@@ -40,9 +58,8 @@ std::string Win32System::encode(std::wstring_view text, CodePage page) {
   return bytes;
 }
 
-std::wstring Win32System::decode(std::string_view bytes, CodePage page) {
+std::wstring DecodeIn(unsigned cp, std::string_view bytes) {
   if (bytes.empty()) return {};
-  const UINT cp = CodePageNumber(page);
   const int length = Length(bytes.size());
   const int size = MultiByteToWideChar(cp, 0, bytes.data(), length, nullptr, 0);
   if (size <= 0) FailWin32(L"MultiByteToWideChar");
@@ -52,10 +69,9 @@ std::wstring Win32System::decode(std::string_view bytes, CodePage page) {
   return text;
 }
 
-bool Win32System::holdsExactly(char32_t ch, CodePage page) {
+bool HoldsExactlyIn(unsigned cp, char32_t ch) {
   if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
   const std::wstring text = Utf16(ch);
-  const UINT cp = CodePageNumber(page);
   // UTF-8 and UTF-7 take neither flags nor the default-character question, and hold everything.
   const bool unicode = cp == CP_UTF8 || cp == CP_UTF7;
   BOOL usedDefault = FALSE;
@@ -67,6 +83,18 @@ bool Win32System::holdsExactly(char32_t ch, CodePage page) {
   wchar_t back[4];
   const int count = MultiByteToWideChar(cp, 0, bytes, size, back, 4);
   return count == static_cast<int>(text.size()) && text.compare(0, text.size(), back, count) == 0;
+}
+
+std::string Win32System::encode(std::wstring_view text, CodePage page) {
+  return EncodeIn(CodePageNumber(page), text);
+}
+
+std::wstring Win32System::decode(std::string_view bytes, CodePage page) {
+  return DecodeIn(CodePageNumber(page), bytes);
+}
+
+bool Win32System::holdsExactly(char32_t ch, CodePage page) {
+  return HoldsExactlyIn(CodePageNumber(page), ch);
 }
 
 std::wstring Win32System::upper(std::wstring_view text) {

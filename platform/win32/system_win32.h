@@ -46,4 +46,12 @@ class Win32System final : public FileSystem,
   std::optional<std::string> unprotect(const std::string& bytes) override;
 };
 
+// The number of the code page a CodePage stands for, asked anew on every call.
+unsigned CodePageNumber(CodePage page);
+
+// The codec's conversions in a code page given by number.
+std::string EncodeIn(unsigned codePage, std::wstring_view text);
+std::wstring DecodeIn(unsigned codePage, std::string_view bytes);
+bool HoldsExactlyIn(unsigned codePage, char32_t ch);
+
 }  // namespace zyl

@@ -2,7 +2,8 @@
 // Cases for the platform's conversions, shared by the native tests (against the fake) and the
 // Win32 tests (against the real calls, under Wine), so that the fake can't drift from the system.
 // Expectations are what the system calls answer under an en-US user locale, ANSI code page 1252
-// and OEM code page 437.
+// and OEM code page 437; code page 1251 stands for a user's ANSI code page that is not the
+// system's.
 #include <cstdint>
 
 namespace zyl::cases {
@@ -142,6 +143,7 @@ inline constexpr TextToLongCase kTextToLong[] = {
 // ---- code pages (WideCharToMultiByte, MultiByteToWideChar) ----
 
 inline constexpr int kAnsi1252 = 1252;
+inline constexpr int kAnsi1251 = 1251;
 inline constexpr int kOem437 = 437;
 
 struct CodePageCase {
@@ -180,6 +182,25 @@ inline constexpr CodePageCase kCodePage[] = {
     {0x4E2D, kAnsi1252, false, "?"},
     {0x263A, kAnsi1252, false, "?"},
     {0x1F600, kAnsi1252, false, "??"},  // two UTF-16 code units
+    // 1251
+    {U'A', kAnsi1251, true, "A"},
+    {0x0416, kAnsi1251, true, "\xC6"},  // Ж
+    {0x0451, kAnsi1251, true, "\xB8"},  // ё
+    {0x0490, kAnsi1251, true, "\xA5"},  // Ґ
+    {0x20AC, kAnsi1251, true, "\x88"},  // € stands elsewhere than in 1252
+    {0x2116, kAnsi1251, true, "\xB9"},  // №
+    {0xA7, kAnsi1251, true, "\xA7"},    // §
+    {0x0098, kAnsi1251, true, "\x98"},  // the unassigned byte comes back as itself
+    {0xFC, kAnsi1251, false, "u"},      // ü
+    {0xC9, kAnsi1251, false, "E"},      // É
+    {0x0178, kAnsi1251, false, "Y"},    // Ÿ
+    {0x2219, kAnsi1251, false, "\x95"}, // bullet operator as bullet
+    {0x2510, kAnsi1251, false, "\xAC"},
+    {0xFF01, kAnsi1251, false, "!"},
+    {0xDE, kAnsi1251, false, "?"},      // Þ
+    {0x03A9, kAnsi1251, false, "?"},    // Ω
+    {0x4E2D, kAnsi1251, false, "?"},
+    {0x1F600, kAnsi1251, false, "??"},
     // 437
     {U'A', kOem437, true, "A"},
     {0x15, kOem437, true, "\x15"},
@@ -250,6 +271,25 @@ inline constexpr char16_t kDecode1252[128] = {
     0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,  // E8
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,  // F0
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,  // F8
+};
+
+inline constexpr char16_t kDecode1251[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // C8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // D0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // D8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // E8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
 
 inline constexpr char16_t kDecode437[128] = {

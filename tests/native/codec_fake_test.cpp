@@ -49,6 +49,7 @@ TEST(CodecFake, EncodeAndHoldsExactlyFollowTheTable) {
 
 TEST(CodecFake, EveryByteDecodesAsTheTableSaysAndBack) {
   for (const auto& [codePage, table] : {std::pair{cases::kAnsi1252, cases::kDecode1252},
+                                        std::pair{cases::kAnsi1251, cases::kDecode1251},
                                         std::pair{cases::kOem437, cases::kDecode437}}) {
     for (int b = 0; b < 256; ++b) {
       SCOPED_TRACE("byte " + std::to_string(b) + " of " + std::to_string(codePage));

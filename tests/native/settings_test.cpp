@@ -179,6 +179,31 @@ TEST(Password, StoredFormsAreRead) {
   EXPECT_EQ(ScramblePassword(t.platform, L"abc"), L"def");
 }
 
+// The file is read in the system's code page; the codes of a scrambled value, and the characters
+// of the codes after the offset, are those of the user's code page where the two differ.
+TEST(Password, AScrambledValueCountsInTheUsersCodePage) {
+  struct Case {
+    int system, user;
+    const char* line;
+    const wchar_t* password;
+  } cases[] = {
+      // € is 0x80 in 1252 but 0x88 in 1251; ¤ (0xA4 in both) gives 0xA1, Ў in 1251 but ¡ in
+      // 1252; É, which 1251 lacks, counts as its best fit E
+      {1252, 1251, "Password=d\x80\xA4\xC9", L"a\u2026\u040EB"},
+      // € is 0x80 in 1252; Ж, which 1252 lacks, counts as "?"
+      {1251, 1252, "Password=d\x88\xC6", L"a}<"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Tool t;
+    t.fake.ansiCodePage = c.system;
+    t.fake.userAnsiCodePage = c.user;
+    t.fake.addFile(kIni, Lines({c.line}));
+    ASSERT_TRUE(t.start());
+    EXPECT_EQ(t.main().text(kIdTxtPassword), c.password);
+  }
+}
+
 TEST(Password, AScrambledValueIsReplacedByTheProtectedFormAtTheNextSave) {
   Tool t;
   t.fake.addFile(kIni, Lines({"Password=def", "ConnectOnStart=0"}));

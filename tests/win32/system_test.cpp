@@ -133,29 +133,28 @@ TEST(SystemCodec, TextToLongErrorsCarryTheRuntimeTexts) {
 
 TEST(SystemCodec, EncodeAndHoldsExactlyFollowTheTable) {
   SKIP_UNLESS_TABLES_APPLY();
-  Win32System system;
   for (const auto& c : cases::kCodePage) {
     SCOPED_TRACE("U+" + std::to_string(static_cast<unsigned long>(c.ch)) + " in " +
                  std::to_string(c.codePage));
-    EXPECT_EQ(system.holdsExactly(c.ch, PageOf(c.codePage)), c.holds);
-    EXPECT_EQ(Hex(system.encode(Utf16(c.ch), PageOf(c.codePage))), Hex(c.bytes));
+    EXPECT_EQ(HoldsExactlyIn(c.codePage, c.ch), c.holds);
+    EXPECT_EQ(Hex(EncodeIn(c.codePage, Utf16(c.ch))), Hex(c.bytes));
   }
 }
 
 TEST(SystemCodec, EveryByteDecodesAsTheTableSaysAndBack) {
   SKIP_UNLESS_TABLES_APPLY();
-  Win32System system;
   for (const auto& [codePage, table] : {std::pair{cases::kAnsi1252, cases::kDecode1252},
+                                        std::pair{cases::kAnsi1251, cases::kDecode1251},
                                         std::pair{cases::kOem437, cases::kDecode437}}) {
     for (int b = 0; b < 256; ++b) {
       SCOPED_TRACE("byte " + std::to_string(b) + " of " + std::to_string(codePage));
       const std::string byte(1, static_cast<char>(b));
       const char32_t expected = b < 0x80 ? static_cast<char32_t>(b) : table[b - 0x80];
-      const std::wstring text = system.decode(byte, PageOf(codePage));
+      const std::wstring text = DecodeIn(codePage, byte);
       ASSERT_EQ(text.size(), 1u);
       EXPECT_EQ(static_cast<char32_t>(text[0]), expected);
-      EXPECT_TRUE(system.holdsExactly(expected, PageOf(codePage)));
-      EXPECT_EQ(system.encode(text, PageOf(codePage)), byte);
+      EXPECT_TRUE(HoldsExactlyIn(codePage, expected));
+      EXPECT_EQ(EncodeIn(codePage, text), byte);
     }
   }
 }
@@ -177,6 +176,30 @@ TEST(SystemCodec, HoldsExactlyRefusesWhatIsNoCharacter) {
   for (const char32_t ch : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}}) {
     EXPECT_FALSE(system.holdsExactly(ch, CodePage::Ansi));
     EXPECT_FALSE(system.holdsExactly(ch, CodePage::Oem));
+  }
+}
+
+// ANSI codes go through the user default locale's ANSI code page, which may differ from the
+// system's (the settings file's); the other pages are the system's.
+TEST(SystemCodec, AnsiCodesAreThoseOfTheUserLocalesCodePage) {
+  DWORD locale = 0;
+  ASSERT_NE(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                           reinterpret_cast<LPWSTR>(&locale), sizeof locale / sizeof(wchar_t)),
+            0);
+  const UINT user = locale != 0 ? locale : GetACP();
+  EXPECT_EQ(CodePageNumber(CodePage::UserAnsi), user);
+  EXPECT_EQ(CodePageNumber(CodePage::Ansi), GetACP());
+  EXPECT_EQ(CodePageNumber(CodePage::Oem), GetOEMCP());
+  Win32System system;
+  for (const wchar_t ch : {L'~', L'\u00FC', L'\u20AC', L'\u0416'}) {
+    SCOPED_TRACE(Shown(std::wstring(1, ch).c_str()));
+    char byte = 0;
+    ASSERT_EQ(WideCharToMultiByte(user, 0, &ch, 1, &byte, 1, nullptr, nullptr), 1);
+    const int code = static_cast<unsigned char>(byte);
+    EXPECT_EQ(AnsiCode(system, ch), code);
+    wchar_t back = 0;
+    ASSERT_EQ(MultiByteToWideChar(user, 0, &byte, 1, &back, 1), 1);
+    EXPECT_EQ(AnsiChar(system, code), std::wstring(1, back));
   }
 }
 
