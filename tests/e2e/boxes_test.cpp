@@ -14,21 +14,34 @@ const std::wstring kCaption = L"ZYLShareLink";
 class MessageBoxes : public EndToEnd {
  protected:
   // Starts without a settings file: 5 s later the delayed connect asks for the server. Opens About
-  // first when asked; then another program takes the foreground before the box comes.
-  MessageBoxInfo StartAndWaitForTheDelayedBox(bool withAbout, ForeignWindow& other, HWND* about) {
+  // first when asked (about_); then another program takes the foreground before the box comes.
+  MessageBoxInfo StartAndWaitForTheDelayedBox(bool withAbout) {
     App& app = Start();
-    *about = nullptr;
+    about_ = nullptr;
     if (withAbout) {
       app.click(kIdCmdAbout);
-      *about = app.waitForWindow(kAboutCaption, 4s);
-      EXPECT_NE(*about, nullptr) << "About did not open";
+      about_ = app.waitForWindow(kAboutCaption, 4s);
+      EXPECT_NE(about_, nullptr) << "About did not open";
     }
-    EXPECT_TRUE(other.bringToFront()) << "another program's window could not take the foreground";
-    EXPECT_EQ(app.activeWindow(), nullptr) << "the tool is still the active program";
+    other_ = std::make_unique<ForeignWindow>();
+    EXPECT_TRUE(WaitUntil([&] { return other_->bringToFront() && app.activeWindow() == nullptr; }, 5s))
+        << "another program's window could not take the foreground from the tool";
     MessageBoxInfo box = app.waitForMessageBox(kCaption, 15s);
     EXPECT_EQ(box.text, L"Please enter the server.");
     return box;
   }
+
+  // Opens About and closes it with its Close button; false when either did not happen.
+  bool OpenAndCloseAbout(App& app) {
+    app.click(kIdCmdAbout);
+    about_ = app.waitForWindow(kAboutCaption, 15s);
+    if (about_ == nullptr) return false;
+    PostMessageW(GetDlgItem(about_, kIdAboutCmdClose), BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindow(about_) && Enabled(app.mainWindow()); }, 10s);
+  }
+
+  std::unique_ptr<ForeignWindow> other_;
+  HWND about_ = nullptr;
 
   static bool Enabled(HWND window) { return IsWindowEnabled(window) != FALSE; }
 };
@@ -36,11 +49,10 @@ class MessageBoxes : public EndToEnd {
 TEST_F(MessageBoxes, BelongToTheToolsWindowInFrontWhileAnotherProgramIsActive) {
   for (bool withAbout : {false, true}) {
     SCOPED_TRACE(withAbout ? "About open" : "main window alone");
-    ForeignWindow other;
-    HWND about = nullptr;
-    const MessageBoxInfo box = StartAndWaitForTheDelayedBox(withAbout, other, &about);
+    const MessageBoxInfo box = StartAndWaitForTheDelayedBox(withAbout);
     ASSERT_NE(box.window, nullptr);
     App& app = *app_;
+    HWND about = about_;
     HWND front = withAbout ? about : app.mainWindow();
     EXPECT_EQ(GetWindow(box.window, GW_OWNER), front);
     EXPECT_FALSE(Enabled(app.mainWindow())) << "the main window takes input behind the box";
@@ -61,23 +73,16 @@ TEST_F(MessageBoxes, BelongToTheToolsWindowInFrontWhileAnotherProgramIsActive) {
 }
 
 TEST_F(MessageBoxes, AboutClosedFromOutsideUnderABoxAndOpenedAgainLeavesTheProgramWhole) {
-  ForeignWindow other;
-  HWND about = nullptr;
-  const MessageBoxInfo first = StartAndWaitForTheDelayedBox(true, other, &about);
+  const MessageBoxInfo first = StartAndWaitForTheDelayedBox(true);
   ASSERT_NE(first.window, nullptr);
   App& app = *app_;
 
   // Another program closes About while the box waits (a task list's "End task").
-  PostMessageW(about, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about); }, 10s)) << "About did not close";
+  PostMessageW(about_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about_); }, 10s)) << "About did not close";
   ASSERT_TRUE(WaitUntil([&] { return Enabled(app.mainWindow()); }, 5s)) << "the main window stays disabled";
 
-  // About again, closed again.
-  app.click(kIdCmdAbout);
-  about = app.waitForWindow(kAboutCaption, 15s);
-  ASSERT_NE(about, nullptr) << "About did not open again";
-  PostMessageW(GetDlgItem(about, kIdAboutCmdClose), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about) && Enabled(app.mainWindow()); }, 10s));
+  ASSERT_TRUE(OpenAndCloseAbout(app)) << "About again, closed again";
 
   // A connect whose batch file carries the password, then Save and its box.
   TypeValues(app, L"wrong");
@@ -95,11 +100,7 @@ TEST_F(MessageBoxes, AboutClosedFromOutsideUnderABoxAndOpenedAgainLeavesTheProgr
   // The program still answers and takes input, and ends cleanly.
   EXPECT_TRUE(app.running()) << "the program ended with exit code " << app.exitCode();
   ASSERT_TRUE(WaitUntil([&] { return Enabled(app.mainWindow()); }, 5s));
-  app.click(kIdCmdAbout);
-  about = app.waitForWindow(kAboutCaption, 15s);
-  ASSERT_NE(about, nullptr) << "the program takes no input";
-  PostMessageW(GetDlgItem(about, kIdAboutCmdClose), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about) && Enabled(app.mainWindow()); }, 10s));
+  ASSERT_TRUE(OpenAndCloseAbout(app)) << "the program takes no input";
   app.click(kIdCmdExit);
   EXPECT_TRUE(app.waitForExit(10s));
   EXPECT_EQ(app.exitCode(), 0u);
@@ -107,9 +108,7 @@ TEST_F(MessageBoxes, AboutClosedFromOutsideUnderABoxAndOpenedAgainLeavesTheProgr
 }
 
 TEST_F(MessageBoxes, AnotherProgramsCloseOfTheMainWindowUnderABoxOverAboutEndsTheProgram) {
-  ForeignWindow other;
-  HWND about = nullptr;
-  const MessageBoxInfo box = StartAndWaitForTheDelayedBox(true, other, &about);
+  const MessageBoxInfo box = StartAndWaitForTheDelayedBox(true);
   ASSERT_NE(box.window, nullptr);
   App& app = *app_;
   PostMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
