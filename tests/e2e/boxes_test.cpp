@@ -116,5 +116,25 @@ TEST_F(MessageBoxes, AnotherProgramsCloseOfTheMainWindowUnderABoxOverAboutEndsTh
   EXPECT_EQ(app.exitCode(), 0u);
 }
 
+TEST_F(MessageBoxes, TheErrorReportOverAboutBelongsToAboutAndItsOkEndsTheProgram) {
+  // The delayed connect fails to write its batch file into a temporary folder that is not there.
+  WriteSettings({"[Settings]", "Server=h", "User=u", "Password=sz", "StartWithWindows=0", "ConnectOnStart=1"});
+  const std::wstring missing = TestRoot() + L"\\no-such-temp";
+  RemoveTree(missing);
+  app_ = std::make_unique<App>(folder_, StartOptions{{{L"TEMP", missing}}, {}});
+  App& app = *app_;
+  ASSERT_NE(app.mainWindow(), nullptr);
+  app.click(kIdCmdAbout);
+  HWND about = app.waitForWindow(kAboutCaption, 4s);
+  ASSERT_NE(about, nullptr);
+  const MessageBoxInfo report = app.waitForMessageBox(L"shutdown", 15s);
+  ASSERT_NE(report.window, nullptr) << "no error report";
+  EXPECT_EQ(GetWindow(report.window, GW_OWNER), about);
+  EXPECT_FALSE(Enabled(about));
+  EXPECT_FALSE(Enabled(app.mainWindow()));
+  app.pressOk(report);
+  EXPECT_TRUE(app.waitForExit(10s)) << "the program goes on after the report";
+}
+
 }  // namespace
 }  // namespace zyl::e2e
