@@ -23,12 +23,16 @@ class MessageBoxes : public EndToEnd {
       about_ = app.waitForWindow(kAboutCaption, 4s);
       EXPECT_NE(about_, nullptr) << "About did not open";
     }
-    other_ = std::make_unique<ForeignWindow>();
-    EXPECT_TRUE(WaitUntil([&] { return other_->bringToFront() && app.activeWindow() == nullptr; }, 5s))
-        << "another program's window could not take the foreground from the tool";
+    AnotherProgramTakesTheForeground(app);
     MessageBoxInfo box = app.waitForMessageBox(kCaption, 15s);
     EXPECT_EQ(box.text, L"Please enter the server.");
     return box;
+  }
+
+  void AnotherProgramTakesTheForeground(App& app) {
+    other_ = std::make_unique<ForeignWindow>();
+    EXPECT_TRUE(WaitUntil([&] { return other_->bringToFront() && app.activeWindow() == nullptr; }, 5s))
+        << "another program's window could not take the foreground from the tool";
   }
 
   // Opens About and closes it with its Close button; false when either did not happen.
@@ -127,6 +131,7 @@ TEST_F(MessageBoxes, TheErrorReportOverAboutBelongsToAboutAndItsOkEndsTheProgram
   app.click(kIdCmdAbout);
   HWND about = app.waitForWindow(kAboutCaption, 4s);
   ASSERT_NE(about, nullptr);
+  AnotherProgramTakesTheForeground(app);
   const MessageBoxInfo report = app.waitForMessageBox(L"shutdown", 15s);
   ASSERT_NE(report.window, nullptr) << "no error report";
   EXPECT_EQ(GetWindow(report.window, GW_OWNER), about);
