@@ -127,7 +127,8 @@ ForeignWindow::ForeignWindow() {
         return 0;
       },
       &start, 0, &thread_);
-  if (threadHandle_ != nullptr) WaitForSingleObject(start.ready, 10000);
+  // Until the thread has signalled: it writes into this frame up to then.
+  if (threadHandle_ != nullptr) WaitForSingleObject(start.ready, INFINITE);
   CloseHandle(start.ready);
   hwnd_ = start.hwnd;
 }

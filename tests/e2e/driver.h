@@ -90,7 +90,6 @@ class ForeignWindow {
   ForeignWindow(const ForeignWindow&) = delete;
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
-  HWND hwnd() const { return hwnd_; }
   // Makes it the foreground window; true when it is.
   bool bringToFront();
 
